@@ -1,0 +1,1 @@
+// termios serial port (being written).

@@ -1,0 +1,84 @@
+// Program-wide state: one object that a test can create fresh. Every
+// subsystem's routines take it and read and write its members.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+#include "shared/edition.h"
+#include "shared/number_text.h"
+#include "shared/race_types.h"
+#include "window/controls.h"
+
+namespace kvel {
+
+struct Options {
+    float race_time = 0;
+    float low_limit = 0;
+    float say_position = 0, say_name = 0, say_lap = 0, say_lap_time = 0;
+    float sound_mci = 0, sound_beep = 0, sound_none = 0;
+    float com_port = 0;
+    Text settings_spare;
+};
+
+// The entrant table. Names, IDs and laps_by_position persist for the run;
+// the per-race columns are created anew at every reset.
+struct EntrantTable {
+    std::array<Text, 24> entrant_name{};
+    std::array<float, 24> entrant_id{};
+    std::array<float, 24> laps_by_position{};
+
+    // Per-race columns, ENTRANT_COUNT rows (the lap table LAP_CAPACITY + 1
+    // laps per row, lap 0 being the start at 0).
+    std::vector<std::vector<float>> lap_clock;
+    std::vector<float> best_lap, laps, finished, position;
+    std::vector<Text> name_by_position, lap_list_text;
+
+    void create_race_columns(int entrants, int lap_capacity);
+};
+
+struct Program {
+    Program(Platform& platform, const Edition& edition) : p(platform), ed(edition) {}
+
+    Platform& p;
+    const Edition& ed;
+
+    Text command_code;
+    Options opt;
+    float prev_com_port = 0;
+    EntrantTable ent;
+    float max_lap = 0;
+
+    // Race clock and its texts.
+    std::int64_t race_start_ms = 0;
+    std::int64_t beep_start_ms = 0;
+    float race_clock = 0;
+    Text clock_hh = "00", clock_mm = "00", clock_ss = "00", clock_cc = "00";
+    Text start_time_text;
+    float countdown_tick = 0;
+    float start_delay = 0;
+    float stop_clock = 0;
+    int text_colour = 0;
+
+    SignalState start_signal_state = SIGNAL_IDLE;
+    SignalState time_up_state = SIGNAL_IDLE;
+    SignalState stop_state = SIGNAL_IDLE;
+
+    // Timing link.
+    Text rx_id_text;
+    float rx_id = 0;
+    bool serial_open = false;
+
+    Text announce_text;
+
+    // Controls by role, and the control tables of version 1.31b.
+    MainControls ctl;
+    ControlTables tables;
+};
+
+// Ends the program after showing a failure with its error number and place.
+[[noreturn]] void fail(Program& prog, int number, std::string_view place, std::string_view text);
+
+}  // namespace kvel

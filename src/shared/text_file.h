@@ -1,0 +1,53 @@
+// The text-file item reader and the writer's file conventions: closing an
+// output or append file adds one 0x1A byte; appending writes over a final
+// 0x1A. Errors carry a message for the operator.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "shared/number_text.h"
+
+namespace kvel {
+
+// Reads comma/colon/CR separated items from a byte stream, one at a time,
+// without regard to lines.
+class ItemReader {
+public:
+    explicit ItemReader(std::string bytes);
+
+    // The next text item; nullopt at the end of the data.
+    std::optional<Text> read_text();
+    // The next number item; nullopt when it cannot be read (empty, quoted,
+    // no number, beyond the float range) or at the end of the data.
+    // `why` receives a short reason for the operator.
+    std::optional<float> read_number(std::string* why = nullptr);
+
+    bool at_end() const;
+    std::size_t position() const { return pos_; }
+    // 1-based line number of the current position (for messages).
+    int line_number() const;
+
+private:
+    std::string data_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+};
+
+struct FileError {
+    std::string message;  // in words an operator understands
+};
+
+// Whole-file helpers used by the settings and results files.
+std::variant<std::string, FileError> read_whole_file(const std::filesystem::path& path);
+// Appends bytes and the closing 0x1A; a final 0x1A already there is written
+// over. On failure the file is left as it was before the call.
+std::optional<FileError> append_text_file(const std::filesystem::path& path, std::string_view bytes);
+// Replaces the file with bytes and the closing 0x1A: written to a temporary
+// file in the same folder, flushed, then renamed over the old one.
+std::optional<FileError> replace_text_file(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace kvel
