@@ -21,8 +21,12 @@ Text number_text(float stored);
 Text computed_number_text(long double computed);
 
 // The number that the text begins with, or 0 (also "&H1F" and "&O17").
-// Beyond the double range the result is the largest finite double with the
-// sign of the text, so nothing overflows to infinity.
+// Whole numbers in the 32-bit range are exact; others are rounded to float
+// (at most 7 digits, or an E exponent) or to double (more digits, or a D
+// exponent). A float-rounded number beyond the float range keeps its double
+// value, for the caller to refuse or clamp with to_stored. Beyond the double
+// range the result is the largest finite double with the sign of the text,
+// so nothing overflows to infinity.
 long double text_to_number(std::string_view text);
 
 // A computed value about to be stored as float: values beyond the float

@@ -1,6 +1,8 @@
 // Command codes, race states, signal states and the other shared constants.
 #pragma once
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace kvel {
@@ -12,6 +14,13 @@ inline constexpr std::string_view kSave = "A", kStart = "S", kCount = "C", kRese
                                   kHelp = "H";
 inline constexpr std::string_view kOk = "O", kCancel = "I", kAllClear = "U";
 }  // namespace cmd
+
+// Whether command_code is exactly one of the given codes.
+inline bool code_is(const std::string& code, std::initializer_list<std::string_view> codes) {
+    for (std::string_view c : codes)
+        if (code == c) return true;
+    return false;
+}
 
 // The race state is the loop that runs; this names them for tests and logs.
 enum class RaceState { Ready, Countdown, Running, Closing, RaceOver };

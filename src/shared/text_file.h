@@ -14,12 +14,15 @@
 namespace kvel {
 
 // Reads comma/colon/CR separated items from a byte stream, one at a time,
-// without regard to lines.
+// without regard to lines. Blanks and NUL bytes before an item are skipped;
+// an LF right after a CR belongs to it; a final 0x1A counts as the end.
 class ItemReader {
 public:
     explicit ItemReader(std::string bytes);
 
-    // The next text item; nullopt at the end of the data.
+    // The next text item, trailing blanks removed ("..." taken whole);
+    // nullopt at the end of the data. After a final "," or ":" one empty
+    // item remains.
     std::optional<Text> read_text();
     // The next number item; nullopt when it cannot be read (empty, quoted,
     // no number, beyond the float range) or at the end of the data.
@@ -28,13 +31,21 @@ public:
 
     bool at_end() const;
     std::size_t position() const { return pos_; }
-    // 1-based line number of the current position (for messages).
+    // 1-based line number of the item last read (before any read, of the
+    // start), for messages: a failed read names the line of its item.
     int line_number() const;
 
 private:
+    void skip_blanks();
+    bool at_separator() const;
+    void consume_separator();
+    Text read_quoted_text();
+
     std::string data_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
+    std::size_t item_start_ = 0;
+    bool item_pending_ = false;  // a "," or ":" was read: one more item follows
 };
 
 struct FileError {

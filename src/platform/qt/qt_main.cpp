@@ -1,13 +1,18 @@
 #include "platform/qt/qt_main.h"
 
-#include <cstdio>
+#include <QApplication>
+#include <filesystem>
+
+#include "platform/qt/qt_platform.h"
+#include "race/program_main.h"
 
 namespace kvel {
 
-int run_desktop_program(int, char**, EditionId id) {
-    std::fprintf(stderr, "%s: the desktop window is not built yet\n",
-                 std::string(edition(id).program_name).c_str());
-    return 1;
+int run_desktop_program(int argc, char** argv, EditionId id) {
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QtPlatform platform(std::filesystem::current_path());
+    return run_program(platform, edition(id));
 }
 
 }  // namespace kvel

@@ -1,15 +1,30 @@
 // The simulated platform: a virtual clock, scripted input and a record of
 // everything the program does. Whole races run in milliseconds of real time.
 //
-// The virtual clock advances by `step_ms` at every message-processing point
-// and by every pause. Scripted actions fire at the first message-processing
-// point at or after their time.
+// Clock: `now_ms` starts at a time of day (12:00:00.000 unless set) and
+// advances by `step_ms` at every message-processing point
+// (process_messages, process_one_message) and by every pause. It runs on
+// across midnight; the time-of-day text wraps and the date advances.
+//
+// Script: actions at virtual times fire at the first message-processing
+// point at or after their time (process_messages fires every due action,
+// process_one_message at most one). Pauses fire nothing. Serial bytes are
+// hardware, not messages: they reach the port's receive queue as soon as
+// the port is next looked at at or after their time.
+//
+// Ends: a closed main window throws ProgramEnd{0} at the next processing
+// point or do_events; a platform failure (missing form or control, a print
+// outside the text grid, a closed port used) records an "error" and throws
+// ProgramEnd{1}; passing `deadline_ms` throws ProgramEnd{-1} at the next
+// processing point, so a stuck program never hangs a test.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,35 +35,74 @@
 namespace kvel::sim {
 
 // One recorded output, with the virtual time it happened at.
+//
+//  what          target               value                   number
+//  "create"      "FORM2"              ""
+//  "destroy"     "FORM2"              ""                      (closed through the platform)
+//  "modal"       "FORM5"              ""                      (run_modal_form began)
+//  "show"        "FORM2"              "1" / "0"
+//  "enabled"     "MAINFORM" or "MAINFORM.BUTTON26"  "1" / "0"
+//  "activate"    "FORM4"              ""
+//  "focus"       "MAINFORM" or "FORM4.BUTTON39"     ""
+//  "text"        "MAINFORM.BUTTON27"  new text
+//  "check"       "FORM4.CHECK1"       "1" / "0"
+//  "font"        "MAINFORM.EDIT1"     pixels
+//  "clear"       "MAINFORM"           ""
+//  "box", "line" "MAINFORM"           "x1,y1,x2,y2"           drawing colour
+//  "colour"      "MAINFORM"           ""                      text colour (only when it changes)
+//  "print"       "10,2" (column,row)  bytes                   text colour (only when cells change)
+//  "event"       "MAINFORM.BUTTON27"  ""                      (a queued procedure ran)
+//  "ask"         caption              text                    1 = OK, 0 = Cancel
+//  "save_dialog" initial name         filter; answer in `answer` below
+//  "message"     caption              text
+//  "error"       place                text                    error number (-1: platform failure)
+//  "clipboard"   ""                   text
+//  "mci"         ""                   command
+//  "serial"      ""                   bytes written
+//  "serial_open" ""                   device digit            1 = opened, 0 = failed
+//  "serial_close" ""                  ""
+//  "closed"      "MAINFORM"           ""                      (program ended by the close box)
+//  "deadline"    ""                   ""                      (program ended by the deadline)
+// Beeps are not records: see `beep_times`.
 struct Record {
     std::int64_t ms;
-    std::string what;    // "text", "enabled", "print", "serial", "mci", "beep",
-                         // "clipboard", "message", "error", "box", "line",
-                         // "colour", "clear", "focus", "show", "font", ...
-    std::string target;  // "MAINFORM.BUTTON27", "" where none
-    std::string value;   // bytes as given (code page 932)
+    std::string what;
+    std::string target;
+    std::string value;
+    int number = -1;
+    std::string answer;  // "save_dialog": the path returned
 };
 
 struct SimControl {
-    ControlKind kind;
+    ControlKind kind = ControlKind::Label;
     std::string text;
     bool enabled = true;
     bool visible = true;
     bool checked = false;
+    bool tab_stop = false;
+    bool group_start = false;
     int font_height = 0;  // 0: as laid out
+    std::vector<std::string> lines;  // list box lines
 };
 
 struct SimForm {
-    const FormLayout* layout = nullptr;
+    const FormLayout* layout = nullptr;  // a copy owned by the form
     bool exists = false;
     bool visible = false;
     bool enabled = true;
-    std::map<std::string, SimControl> controls;  // upper-case names, creation order kept below
-    std::vector<std::string> order;
+    std::map<std::string, SimControl> controls;  // by upper-case name
+    std::vector<std::string> order;              // creation order
+    std::string last_focus;  // control that had the focus; activation restores it
+    std::shared_ptr<const FormLayout> owned_layout;
 };
+
+class SimPlatform;
 
 class SimSerialPort final : public SerialPort {
 public:
+    static constexpr std::size_t kReceiveQueueBytes = 2048;
+    static constexpr std::int64_t kTryMs = 100;
+
     SerialOpenResult open(int device_digit) override;
     bool is_open() const override { return open_; }
     bool input_waiting() override;
@@ -58,18 +112,23 @@ public:
     void close() override;
 
     // Test side.
-    void arrive(std::string_view bytes);       // bytes now in the receive queue
-    void fail_next_open(std::string reason);   // the next open fails
-    void raise_line_error(LineError error);    // reported by the next read try
-    struct Write { std::int64_t ms; std::string bytes; };
-    std::vector<Write> writes;                 // everything written, with times
-    std::string written() const;               // all bytes written, concatenated
+    void arrive(std::string_view bytes);      // now in the receive queue (lost while closed)
+    void fail_next_open(std::string reason);  // the next open fails with this reason
+    void raise_line_error(LineError error);   // reported by the next read try
+    struct Write {
+        std::int64_t ms;
+        std::string bytes;
+    };
+    std::vector<Write> writes;    // everything written, with times
+    std::string written() const;  // all bytes written, concatenated
     int opens = 0, closes = 0;
     int last_device_digit = -1;
+    std::size_t bytes_lost = 0;   // arrived while closed, purged, or beyond the queue
 
 private:
     friend class SimPlatform;
-    class SimPlatform* owner_ = nullptr;
+    void deliver_due();  // scripted bytes whose time has come
+    SimPlatform* owner_ = nullptr;
     bool open_ = false;
     std::deque<std::uint8_t> rx_;
     std::optional<std::string> fail_open_;
@@ -78,54 +137,92 @@ private:
 
 class SimPlatform final : public Platform {
 public:
+    static constexpr std::size_t kKeyBufferMax = 255;
+    static constexpr std::size_t kEventQueueMax = 64;
+    static constexpr std::int64_t kDayMs = 24LL * 3600 * 1000;
+    static constexpr std::int64_t kDefaultRunMs = 3600LL * 1000;  // deadline after the start
+
     SimPlatform();
+    ~SimPlatform() override;
+    SimPlatform(const SimPlatform&) = delete;
+    SimPlatform& operator=(const SimPlatform&) = delete;
 
     // ---- set-up ----
     std::int64_t step_ms = 1;
-    // Time of day at the start (ms since midnight) and the date.
+    // Time of day at the start (ms since midnight) and the date. Moves the
+    // deadline by as much as the start moved.
     void set_start(std::int64_t ms_of_day, int yy = 24, int mm = 6, int dd = 30);
-    // Working directory for files (a fresh temporary folder by default).
+    std::int64_t start_ms() const { return start_ms_; }
+    // Working directory for files; without one, a fresh temporary folder
+    // that the platform removes when it goes.
     void set_working_directory(std::filesystem::path dir);
-    // The program is ended with exit code -1 when the virtual clock passes this.
-    std::int64_t deadline_ms = 24LL * 3600 * 1000 * 8;
+    // The program ends with exit code -1 at the first processing point after
+    // the virtual clock passed this (default: one hour after the start).
+    std::int64_t deadline_ms = 12LL * 3600 * 1000 + kDefaultRunMs;
 
     // ---- script (times are virtual ms of now_ms) ----
     void at(std::int64_t ms, std::function<void(SimPlatform&)> action);
-    void key_at(std::int64_t ms, std::string keys);  // each byte one key (main window focus)
+    void key_at(std::int64_t ms, std::string keys);  // each byte one key
     void click_at(std::int64_t ms, FormId form, std::string control);
+    void click_background_at(std::int64_t ms, FormId form);
     void serial_at(std::int64_t ms, std::string bytes);
     void close_main_at(std::int64_t ms);
     void close_form_at(std::int64_t ms, FormId form);  // closed through the platform
     // Answers of the next modal boxes and dialogs, in order.
-    std::deque<bool> message_box_answers;    // true = OK; default Cancel when empty
-    std::deque<std::string> save_dialog_answers;  // path or "\x1B"; default Cancel
-    // Called when a 1.21b modal form runs: decides when the user closes it.
+    std::deque<bool> message_box_answers;         // true = OK; Cancel when empty
+    std::deque<std::string> save_dialog_answers;  // path or "\x1B"; Cancel when empty
+    // Called on every pass of a modal form's loop (version 1.21b Help and
+    // About); close the form from here or by close_form_at.
     std::function<void(SimPlatform&, FormId)> on_modal_form;
 
-    // ---- immediate input (from inside an `at` action) ----
+    // ---- immediate input (from a test or an `at` action) ----
+    // Keys go where the focus is: to the main window's key buffer while the
+    // main window itself has the focus (255 at most; a further key beeps and
+    // is lost); Enter or Space on a focused push button clicks it; Tab moves
+    // the focus to the next tab stop; anything else is lost.
     void type(std::string keys);
-    void click(FormId form, std::string control);  // queued if it has a procedure
+    // A mouse click: gives the control the focus and queues an event when
+    // the control has a procedure. Nothing happens on a hidden, disabled or
+    // destroyed form, or on a hidden or disabled control.
+    void click(FormId form, std::string control);
+    void click_background(FormId form);  // focus to the window itself
     void close_main();
     void close_form(FormId form);
 
     // ---- what the program did ----
     std::vector<Record> records;
     std::vector<Record> find(std::string_view what, std::string_view target = {}) const;
+    bool has_form(FormId form) const;
     const SimForm& form(FormId form) const;
     const SimControl& control(FormId form, std::string_view name) const;
     std::string text(FormId form, std::string_view name) const;
     bool enabled(FormId form, std::string_view name) const;
-    std::string grid_row(int row) const;         // the printed characters of a row
+    bool checked(FormId form, std::string_view name) const;
+    std::string grid_row(int row) const;         // cells of a row, trailing blanks dropped
     int grid_colour(int column, int row) const;  // text colour of a cell
+    int text_colour() const { return text_colour_; }
+    const std::vector<std::string>& drawing() const { return drawing_; }  // since the last clear
     std::string clipboard;
-    std::vector<std::string> mci;                // commands in order
+    struct Clip {
+        std::int64_t ms;
+        std::string text;
+    };
+    std::vector<Clip> clipboard_history;
+    std::vector<std::string> mci;  // commands in order (times in the "mci" records)
     int beeps = 0;
+    std::vector<std::int64_t> beep_times;
+    int clicks_dropped = 0;  // beyond the 64 waiting events
     std::size_t key_buffer_size() const { return keys_.size(); }
     std::size_t event_queue_size() const { return events_.size(); }
     FormId focus_form_id() const { return focus_form_; }
-    std::string focus_control() const { return focus_control_; }
+    std::string focus_control() const { return focus_control_; }  // "" = the window itself
     std::int64_t clock() const { return clock_; }
     SimSerialPort port;
+
+    // The test's own hands on a dialog's controls (typing into an edit box,
+    // ticking a box); not recorded.
+    void set_control_text(FormId form, std::string_view name, std::string text);
+    void set_control_checked(FormId form, std::string_view name, bool checked);
 
     // ---- Platform ----
     std::int64_t now_ms() override;
@@ -167,26 +264,40 @@ public:
     void mci_command(std::string_view command) override;
     void beep() override;
     SerialPort& serial() override { return port; }
-    std::filesystem::path working_directory() override { return workdir_; }
-
-    // Set by every edit of a control through the test's own hands (typing
-    // into a dialog's edit box).
-    void set_control_text(FormId form, std::string_view name, std::string text);
-    void set_control_checked(FormId form, std::string_view name, bool checked);
+    std::filesystem::path working_directory() override;
 
 private:
+    friend class SimSerialPort;
+    struct Event {
+        FormId form;
+        std::string control;
+    };
+
     void advance(std::int64_t ms);
-    void fire_due_actions();
-    void record(std::string what, std::string target, std::string value);
+    void processing_point(bool one_message);
+    void end_if_main_closed();
+    void fire_serial_due();
+    std::optional<std::int64_t> next_serial_time() const;
+    void guard_spin();
+    void record(std::string what, std::string target, std::string value, int number = -1);
+    [[noreturn]] void platform_failure(std::string target, std::string what);
+    SimForm& live_form(FormId form);
     SimControl& ctl(const ControlRef& ref);
+    SimForm* find_form(FormId form);
+    void take_focus(FormId form, std::string control);
+    void key(char byte);
+    void press_button(FormId form, const std::string& control);
+    void tab_focus();
+    void queue_event(FormId form, const std::string& control);
 
     std::int64_t clock_ = 12LL * 3600 * 1000;
-    std::int64_t day_start_ms_ = 0;
+    std::int64_t start_ms_ = 12LL * 3600 * 1000;
     int yy_ = 24, mm_ = 6, dd_ = 30;
     std::filesystem::path workdir_;
+    bool own_workdir_ = false;
     std::multimap<std::int64_t, std::function<void(SimPlatform&)>> script_;
-    std::deque<std::string> keys_;
-    struct Event { FormId form; std::string control; };
+    std::multimap<std::int64_t, std::string> serial_script_;
+    std::deque<char> keys_;
     std::deque<Event> events_;
     EventProcedures* procedures_ = nullptr;
     std::map<int, SimForm> forms_;
@@ -194,10 +305,17 @@ private:
     FormId focus_form_ = FormId::MainForm;
     std::string focus_control_;
     int text_colour_ = 0;
-    std::vector<std::string> grid_;          // rows of characters
-    std::vector<std::vector<int>> colours_;  // per cell
+    std::vector<std::string> grid_;          // rows of cells, one byte each
+    std::vector<std::vector<int>> colours_;  // text colour per cell
     int grid_cols_ = 0, grid_rows_ = 0;
+    std::vector<std::string> drawing_;
+    std::int64_t spin_ = 0;  // polls since the clock last moved
     UnseededRandom random_;
 };
+
+// "MAINFORM", "FORM2" ... "FORM5".
+std::string form_name(FormId form);
+// Control names are kept in upper case; lookups match any case.
+std::string upper_name(std::string_view name);
 
 }  // namespace kvel::sim

@@ -1,0 +1,141 @@
+#include "platform/qt/control_factory.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+#include "platform/qt/control_text.h"
+#include "platform/qt/cp932.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/layout_button.h"
+
+namespace kvel {
+
+namespace {
+
+QColor rgb(Rgb value) { return QColor::fromRgb(static_cast<QRgb>(value)); }
+
+Qt::Alignment horizontal(Align align) {
+    switch (align) {
+        case Align::Centre: return Qt::AlignHCenter;
+        case Align::Right: return Qt::AlignRight;
+        case Align::Left: break;
+    }
+    return Qt::AlignLeft;
+}
+
+void apply_colours(QWidget* w, const ControlLayout& layout) {
+    QPalette palette = w->palette();
+    const QColor fg = rgb(layout.fg), bg = rgb(layout.bg);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, fg);
+        palette.setColor(group, QPalette::Text, fg);
+        palette.setColor(group, QPalette::ButtonText, fg);
+    }
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, bg);
+        palette.setColor(group, QPalette::Base, bg);
+        palette.setColor(group, QPalette::Button, bg);
+    }
+    w->setPalette(palette);
+}
+
+Qt::FocusPolicy focus_policy(const ControlLayout& layout) {
+    return (layout.flags & kTabStop) ? Qt::StrongFocus : Qt::ClickFocus;
+}
+
+QWidget* make_widget(const ControlLayout& layout, QWidget* parent) {
+    const QString caption = cp932_to_unicode(layout.caption);
+    switch (layout.kind) {
+        case ControlKind::PushButton: {
+            auto* b = new LayoutButton(parent);
+            b->setText(caption);
+            b->setFocusPolicy(focus_policy(layout));
+            return b;
+        }
+        case ControlKind::CheckBox: {
+            auto* c = new QCheckBox(caption, parent);
+            c->setAutoFillBackground(true);
+            c->setFocusPolicy(focus_policy(layout));
+            return c;
+        }
+        case ControlKind::RadioButton: {
+            auto* r = new QRadioButton(caption, parent);
+            r->setAutoFillBackground(true);
+            r->setFocusPolicy(focus_policy(layout));
+            return r;
+        }
+        case ControlKind::GroupBox: {
+            auto* g = new QGroupBox(caption, parent);
+            // A frame only: clicks fall through to the window below it.
+            g->setAttribute(Qt::WA_TransparentForMouseEvents);
+            g->setFocusPolicy(Qt::NoFocus);
+            return g;
+        }
+        case ControlKind::Label: {
+            auto* l = new QLabel(parent);
+            l->setTextFormat(Qt::PlainText);
+            l->setText(caption);
+            l->setWordWrap(true);
+            l->setAlignment(horizontal(layout.align) | Qt::AlignTop);
+            l->setAutoFillBackground(true);
+            if (layout.flags & kBorder) {
+                l->setFrameStyle(QFrame::Box | QFrame::Plain);
+                l->setLineWidth(1);
+            }
+            return l;
+        }
+        case ControlKind::Edit: {
+            auto* e = new QLineEdit(caption, parent);
+            e->setReadOnly((layout.flags & kReadOnly) != 0);
+            e->setAlignment(horizontal(layout.align) | Qt::AlignVCenter);
+            e->setFocusPolicy(focus_policy(layout));
+            return e;
+        }
+        case ControlKind::MultiEdit: {
+            auto* e = new QPlainTextEdit(parent);
+            e->setReadOnly((layout.flags & kReadOnly) != 0);
+            e->setTabChangesFocus(true);
+            e->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            e->setVerticalScrollBarPolicy((layout.flags & kVScroll) ? Qt::ScrollBarAlwaysOn
+                                                                    : Qt::ScrollBarAlwaysOff);
+            e->setFocusPolicy(focus_policy(layout));
+            set_control_text(e, layout.kind, caption);
+            return e;
+        }
+        case ControlKind::ListBox: {
+            auto* list = new QListWidget(parent);
+            for (const std::string& line : layout.lines) list->addItem(cp932_to_unicode(line));
+            list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            list->setVerticalScrollBarPolicy((layout.flags & kVScroll) ? Qt::ScrollBarAsNeeded
+                                                                       : Qt::ScrollBarAlwaysOff);
+            list->setFocusPolicy(focus_policy(layout));
+            return list;
+        }
+        case ControlKind::SoundDevice: {
+            auto* device = new QWidget(parent);  // never shown
+            device->setFocusPolicy(Qt::NoFocus);
+            return device;
+        }
+    }
+    return new QWidget(parent);
+}
+
+}  // namespace
+
+QWidget* create_control(const ControlLayout& layout, QWidget* parent) {
+    QWidget* w = make_widget(layout, parent);
+    w->setObjectName(QString::fromStdString(layout.name));
+    w->setGeometry(layout.x, layout.y, layout.w, layout.h);
+    w->setFont(control_font(layout.font_face, layout.font_points, layout.flags));
+    apply_colours(w, layout);
+    if ((layout.flags & kHidden) || layout.kind == ControlKind::SoundDevice) w->setVisible(false);
+    return w;
+}
+
+}  // namespace kvel

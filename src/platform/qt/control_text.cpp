@@ -1,0 +1,90 @@
+#include "platform/qt/control_text.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+namespace kvel {
+
+void set_control_text(QWidget* widget, ControlKind kind, const QString& text) {
+    switch (kind) {
+        case ControlKind::PushButton:
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton: {
+            auto* b = static_cast<QAbstractButton*>(widget);
+            if (b->text() != text) b->setText(text);
+            return;
+        }
+        case ControlKind::GroupBox: {
+            auto* g = static_cast<QGroupBox*>(widget);
+            if (g->title() != text) g->setTitle(text);
+            return;
+        }
+        case ControlKind::Label: {
+            auto* l = static_cast<QLabel*>(widget);
+            if (l->text() != text) l->setText(text);
+            return;
+        }
+        case ControlKind::Edit: {
+            auto* e = static_cast<QLineEdit*>(widget);
+            if (e->text() != text) e->setText(text);
+            return;
+        }
+        case ControlKind::MultiEdit: {
+            auto* e = static_cast<QPlainTextEdit*>(widget);
+            QString plain = text;
+            plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            if (e->toPlainText() != plain) e->setPlainText(plain);
+            return;
+        }
+        case ControlKind::ListBox:
+        case ControlKind::SoundDevice:
+            widget->setWindowTitle(text);  // kept, never shown
+            return;
+    }
+}
+
+QString control_text(const QWidget* widget, ControlKind kind) {
+    switch (kind) {
+        case ControlKind::PushButton:
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton: return static_cast<const QAbstractButton*>(widget)->text();
+        case ControlKind::GroupBox: return static_cast<const QGroupBox*>(widget)->title();
+        case ControlKind::Label: return static_cast<const QLabel*>(widget)->text();
+        case ControlKind::Edit: return static_cast<const QLineEdit*>(widget)->text();
+        case ControlKind::MultiEdit: {
+            QString text = static_cast<const QPlainTextEdit*>(widget)->toPlainText();
+            text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+            return text;
+        }
+        case ControlKind::ListBox: {
+            const QListWidgetItem* item = static_cast<const QListWidget*>(widget)->currentItem();
+            return item ? item->text() : QString();
+        }
+        case ControlKind::SoundDevice: return widget->windowTitle();
+    }
+    return {};
+}
+
+void set_control_checked(QWidget* widget, ControlKind kind, bool checked) {
+    if (kind != ControlKind::CheckBox && kind != ControlKind::RadioButton) return;
+    auto* b = static_cast<QAbstractButton*>(widget);
+    // The program sets each radio button on its own, as the old toolkit
+    // did: setting one does not clear the others of its group.
+    QButtonGroup* group = b->group();
+    const bool exclusive = group && group->exclusive();
+    if (exclusive) group->setExclusive(false);
+    b->setChecked(checked);
+    if (exclusive) group->setExclusive(true);
+}
+
+bool control_checked(const QWidget* widget, ControlKind kind) {
+    if (kind != ControlKind::CheckBox && kind != ControlKind::RadioButton) return false;
+    return static_cast<const QAbstractButton*>(widget)->isChecked();
+}
+
+}  // namespace kvel

@@ -1,0 +1,18 @@
+// Text and check state of a control by its kind, in Unicode (the caller
+// converts from and to code page 932). Multi-line boxes take and give CR LF
+// line ends, as the core writes them.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "window/layout.h"
+
+namespace kvel {
+
+void set_control_text(QWidget* widget, ControlKind kind, const QString& text);
+QString control_text(const QWidget* widget, ControlKind kind);
+void set_control_checked(QWidget* widget, ControlKind kind, bool checked);
+bool control_checked(const QWidget* widget, ControlKind kind);
+
+}  // namespace kvel

@@ -1,0 +1,16 @@
+// Code page 932 <-> Unicode at the widget and clipboard boundary. The core
+// keeps its texts as code page 932 bytes; only the Qt side sees QString.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace kvel {
+
+// Invalid or cut-off byte sequences become U+FFFD; never fails.
+QString cp932_to_unicode(std::string_view bytes);
+// Characters that code page 932 cannot hold become "?"; never fails.
+std::string unicode_to_cp932(const QString& text);
+
+}  // namespace kvel

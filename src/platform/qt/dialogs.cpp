@@ -1,0 +1,43 @@
+#include "platform/qt/dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace kvel {
+
+bool ask_ok_cancel_box(QWidget* owner, const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, owner);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+QString save_file_name(QWidget* owner, const QString& directory, const QString& initial_name,
+                       const QString& filter) {
+    QFileDialog dialog(owner, QString(), directory, filter);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDirectory(directory);
+    dialog.selectFile(initial_name);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.front();
+}
+
+void information_box(QWidget* owner, const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+void error_box(QWidget* owner, int number, const QString& place, const QString& text) {
+    QString message = text;
+    if (!message.isEmpty()) message += QLatin1String("\n\n");
+    message += QStringLiteral("Error %1 in %2").arg(number).arg(place);
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kProductTitle), message, QMessageBox::Ok,
+                    owner);
+    box.exec();
+}
+
+}  // namespace kvel

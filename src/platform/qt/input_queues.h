@@ -1,0 +1,52 @@
+// The two input queues of the desktop platform: the main window's key
+// buffer and the one button-event queue of all windows. Plain C++; the
+// widgets fill them while messages are processed, the program empties them.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+
+#include "window/layout.h"
+
+namespace kvel {
+
+// Typed characters in typing order; each entry is one character as code
+// page 932 bytes (one byte, or two for a double-byte character).
+class KeyBuffer {
+public:
+    static constexpr std::size_t kCapacity = 255;
+
+    // False when the buffer is full and the character was dropped.
+    bool push(std::string character);
+    // The oldest character, or the empty text.
+    std::string take();
+    std::size_t size() const { return keys_.size(); }
+    void clear() { keys_.clear(); }
+
+private:
+    std::deque<std::string> keys_;
+};
+
+struct ButtonEvent {
+    FormId form;
+    std::string control;  // upper-case control name
+};
+
+// First in, first out; clicks beyond the 64th waiting one are dropped
+// silently.
+class EventQueue {
+public:
+    static constexpr std::size_t kCapacity = 64;
+
+    bool push(ButtonEvent event);
+    bool empty() const { return events_.empty(); }
+    std::size_t size() const { return events_.size(); }
+    ButtonEvent take();  // requires !empty()
+    void clear() { events_.clear(); }
+
+private:
+    std::deque<ButtonEvent> events_;
+};
+
+}  // namespace kvel

@@ -1,0 +1,303 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QWindow>
+#include <cstdio>
+
+#include "platform/posix/termios_serial_port.h"
+#include "platform/qt/clipboard.h"
+#include "platform/qt/control_text.h"
+#include "platform/qt/cp932.h"
+#include "platform/qt/dialogs.h"
+#include "platform/qt/grid_palette.h"
+#include "platform/qt/sound_player.h"
+#include "platform/qt/text_grid.h"
+
+namespace kvel {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// An idle polling pass waits this long at most for the next window event.
+constexpr milliseconds kIdleWait{1};
+
+std::size_t slot(FormId form) { return static_cast<std::size_t>(form); }
+
+QString from_cp932(std::string_view text) { return cp932_to_unicode(text); }
+
+}  // namespace
+
+QtPlatform::QtPlatform(std::filesystem::path working_dir, std::unique_ptr<SerialPort> serial,
+                       std::unique_ptr<SoundPlayer> sound)
+    : working_dir_(std::move(working_dir)), serial_(std::move(serial)), sound_(std::move(sound)) {
+    if (!serial_) serial_ = std::make_unique<TermiosSerialPort>();
+    if (!sound_) sound_ = std::make_unique<SoundPlayer>(working_dir_);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+QtPlatform::~QtPlatform() {
+    for (QPointer<FormWindow>& w : forms_) delete w.data();
+}
+
+// ---- clock ----
+
+std::int64_t QtPlatform::now_ms() { return clock_.now_ms(); }
+Text QtPlatform::time_of_day_text() { return DesktopClock::time_of_day_text(); }
+Text QtPlatform::date_text() { return DesktopClock::date_text(); }
+void QtPlatform::pause_10ms(int units) { DesktopClock::sleep_ms(units * 10); }
+double QtPlatform::random() { return random_.next(); }
+
+// ---- message processing ----
+
+void QtPlatform::pump(milliseconds max_wait) {
+    pump_.pump(max_wait);
+    for (QPointer<FormWindow>& w : forms_)
+        if (w) w->sync_frame();
+}
+
+void QtPlatform::end_if_main_closed() const {
+    if (main_closed_) throw ProgramEnd{0};
+}
+
+void QtPlatform::process_messages() {
+    pump(kIdleWait);
+    end_if_main_closed();
+}
+
+void QtPlatform::process_one_message() {
+    pump(milliseconds{0});
+    end_if_main_closed();
+}
+
+// ---- window reports ----
+
+void QtPlatform::button_clicked(FormId form, const std::string& control) {
+    if (!procedures_ || !procedures_->has_procedure(form, control)) return;
+    events_.push({form, control});  // beyond 64 waiting: dropped without a word
+}
+
+void QtPlatform::keys_typed(FormId form, const std::vector<std::string>& characters) {
+    if (form != FormId::MainForm) return;  // only the main window's buffer is read
+    for (const std::string& c : characters)
+        if (!keys_.push(c)) beep();
+}
+
+void QtPlatform::close_requested(FormId form) {
+    if (form == FormId::MainForm) {
+        main_closed_ = true;  // the program ends at its next message processing
+        return;
+    }
+    // A dialog closed through the window system is gone; its dialog notices
+    // and creates it anew next time.
+    if (FormWindow* w = forms_[slot(form)]) w->deleteLater();
+    forms_[slot(form)] = nullptr;
+}
+
+// ---- forms ----
+
+void QtPlatform::fail(std::string_view place, std::string_view what) {
+    report_error(kPlatformErrorNumber, place, what);
+    throw ProgramEnd{1};
+}
+
+FormWindow& QtPlatform::existing(FormId form, std::string_view place) {
+    FormWindow* w = forms_[slot(form)];
+    if (!w || (form == FormId::MainForm && main_closed_)) fail(place, "The window does not exist.");
+    return *w;
+}
+
+const FormWindow::Control& QtPlatform::control(const ControlRef& ref, std::string_view place) {
+    const FormWindow::Control* c = existing(ref.form, place).find(ref.name);
+    if (!c) fail(place, "There is no control named " + ref.name + ".");
+    return *c;
+}
+
+FormWindow* QtPlatform::window(FormId form) const { return forms_[slot(form)]; }
+
+QWidget* QtPlatform::owner() const {
+    FormWindow* main = forms_[slot(FormId::MainForm)];
+    if (main && !main_closed_ && main->isVisible() && main->isEnabled()) return main;
+    // A box owned by a disabled window would be disabled with it.
+    for (const QPointer<FormWindow>& w : forms_)
+        if (w && w->isVisible() && w->isEnabled()) return w;
+    return nullptr;
+}
+
+void QtPlatform::set_event_procedures(EventProcedures* procedures) { procedures_ = procedures; }
+
+void QtPlatform::create_form(FormId form, const FormLayout& layout) {
+    delete forms_[slot(form)].data();
+    auto* w = new FormWindow(form, layout, *this);
+    forms_[slot(form)] = w;
+    if (form == FormId::MainForm) main_closed_ = false;
+    if (layout.flags & kFormShownAtCreation) show_form(form, true);
+}
+
+bool QtPlatform::form_exists(FormId form) {
+    if (form == FormId::MainForm && main_closed_) return false;
+    return forms_[slot(form)] != nullptr;
+}
+
+void QtPlatform::show_form(FormId form, bool visible) {
+    FormWindow& w = existing(form, "show_form");
+    FormWindow* main = forms_[slot(FormId::MainForm)];
+    if (visible && form != FormId::MainForm && main && !w.windowHandle()) {
+        // Kept above the main window by the window manager, yet not its
+        // child: a disabled main window must not disable its dialogs.
+        w.winId();
+        main->winId();
+        w.windowHandle()->setTransientParent(main->windowHandle());
+    }
+    const bool was_hidden = !w.isVisible();
+    w.setVisible(visible);
+    // Showing a window also makes it the active one, as the old toolkit did.
+    if (visible && was_hidden) w.activateWindow();
+}
+
+void QtPlatform::enable_form(FormId form, bool enabled) { existing(form, "enable_form").setEnabled(enabled); }
+
+void QtPlatform::activate_form(FormId form) {
+    FormWindow& w = existing(form, "activate_form");
+    w.raise();
+    w.activateWindow();
+}
+
+void QtPlatform::focus_form(FormId form) { existing(form, "focus_form").focus_self(); }
+
+void QtPlatform::run_modal_form(FormId form, const FormLayout& layout) {
+    // A window of its own, without an owner; the main window stays usable
+    // and its queued button events keep running until the user closes this.
+    delete forms_[slot(form)].data();
+    auto* w = new FormWindow(form, layout, *this);
+    forms_[slot(form)] = w;
+    w->show();
+    w->raise();
+    w->activateWindow();
+    while (forms_[slot(form)]) {
+        process_messages();
+        if (event_pending()) do_events();
+    }
+}
+
+// ---- controls ----
+
+bool QtPlatform::has_control(const ControlRef& ref) {
+    FormWindow* w = forms_[slot(ref.form)];
+    return w && w->find(ref.name) != nullptr;
+}
+
+void QtPlatform::set_text(const ControlRef& ref, std::string_view text) {
+    const FormWindow::Control& c = control(ref, "set_text");
+    set_control_text(c.widget, c.layout->kind, from_cp932(text));
+}
+
+Text QtPlatform::get_text(const ControlRef& ref) {
+    const FormWindow::Control& c = control(ref, "get_text");
+    return unicode_to_cp932(control_text(c.widget, c.layout->kind));
+}
+
+void QtPlatform::set_enabled(const ControlRef& ref, bool enabled) {
+    control(ref, "set_enabled").widget->setEnabled(enabled);
+}
+
+void QtPlatform::set_focus(const ControlRef& ref) { control(ref, "set_focus").widget->setFocus(Qt::OtherFocusReason); }
+
+void QtPlatform::set_checked(const ControlRef& ref, bool checked) {
+    const FormWindow::Control& c = control(ref, "set_checked");
+    set_control_checked(c.widget, c.layout->kind, checked);
+}
+
+bool QtPlatform::is_checked(const ControlRef& ref) {
+    const FormWindow::Control& c = control(ref, "is_checked");
+    return control_checked(c.widget, c.layout->kind);
+}
+
+void QtPlatform::set_font_height(const ControlRef& ref, int pixels) {
+    QWidget* w = control(ref, "set_font_height").widget;
+    QFont font = w->font();
+    font.setPixelSize(pixels);
+    w->setFont(font);
+}
+
+// ---- text grid and drawing ----
+
+TextGrid& QtPlatform::grid(std::string_view place) {
+    TextGrid* g = existing(FormId::MainForm, place).grid();
+    if (!g) fail(place, "The main window has no text grid.");
+    return *g;
+}
+
+void QtPlatform::clear_drawing() { grid("clear_drawing").clear(); }
+
+void QtPlatform::draw_box(int x1, int y1, int x2, int y2, int colour) {
+    grid("draw_box").fill_box(x1, y1, x2, y2, drawing_palette_colour(colour));
+}
+
+void QtPlatform::draw_line(int x1, int y1, int x2, int y2, int colour) {
+    grid("draw_line").draw_line(x1, y1, x2, y2, drawing_palette_colour(colour));
+}
+
+void QtPlatform::set_text_colour(int colour) { text_colour_ = colour; }
+
+void QtPlatform::print_at(int column, int row, std::string_view text) {
+    TextGrid& g = grid("print_at");
+    if (!g.in_grid(column, row))
+        fail("print_at", "The text position " + std::to_string(column) + "," + std::to_string(row) +
+                             " lies outside the text grid.");
+    g.print(column, row, text, text_palette_colour(text_colour_));
+}
+
+// ---- input ----
+
+Text QtPlatform::take_key() { return keys_.take(); }
+
+bool QtPlatform::event_pending() { return !events_.empty(); }
+
+void QtPlatform::run_one_event() {
+    const ButtonEvent event = events_.take();
+    if (procedures_) procedures_->run_procedure(event.form, event.control);
+}
+
+void QtPlatform::do_events() {
+    end_if_main_closed();
+    if (events_.empty()) {
+        pump(milliseconds{0});
+        end_if_main_closed();
+    }
+    if (!events_.empty()) run_one_event();
+}
+
+// ---- dialogs ----
+
+bool QtPlatform::ask_ok_cancel(std::string_view caption, std::string_view text) {
+    return ask_ok_cancel_box(owner(), from_cp932(caption), from_cp932(text));
+}
+
+Text QtPlatform::save_file_dialog(std::string_view initial_name, std::string_view filter) {
+    const QString directory = QFile::decodeName(QByteArray::fromStdString(working_dir_.string()));
+    const QString chosen = save_file_name(owner(), directory, from_cp932(initial_name), from_cp932(filter));
+    if (chosen.isEmpty()) return "\x1B";
+    // The path goes to the file system as it is: its own bytes, not text.
+    return QFile::encodeName(chosen).toStdString();
+}
+
+void QtPlatform::show_message(std::string_view caption, std::string_view text) {
+    information_box(owner(), from_cp932(caption), from_cp932(text));
+}
+
+void QtPlatform::report_error(int number, std::string_view place, std::string_view text) {
+    const QString place_text = from_cp932(place), words = from_cp932(text);
+    std::fprintf(stderr, "%s: error %d in %s: %s\n", kProductTitle, number, place_text.toLocal8Bit().constData(),
+                 words.toLocal8Bit().constData());
+    error_box(owner(), number, place_text, words);
+}
+
+// ---- clipboard, sound ----
+
+void QtPlatform::set_clipboard(std::string_view text) { put_on_clipboard(text); }
+void QtPlatform::mci_command(std::string_view command) { sound_->command(command); }
+void QtPlatform::beep() { sound_->beep(); }
+
+}  // namespace kvel

@@ -1,0 +1,113 @@
+// The desktop platform: Qt 6 widgets for the windows, keys, clicks, dialogs
+// and clipboard, ALSA for sound, termios for the serial port, and the local
+// clock. Everything runs on the program's thread; the program's polling
+// loops drive message processing, no event loop runs of its own.
+#pragma once
+
+#include <QPointer>
+#include <array>
+#include <filesystem>
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/qt/desktop_clock.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/input_queues.h"
+#include "platform/qt/message_pump.h"
+#include "platform/qt/sound_player.h"
+#include "platform/random.h"
+
+namespace kvel {
+
+
+class QtPlatform final : public Platform, private FormHost {
+public:
+    // Needs a QApplication. `serial` defaults to the termios port, `sound`
+    // to the ALSA player on the default device.
+    explicit QtPlatform(std::filesystem::path working_dir, std::unique_ptr<SerialPort> serial = nullptr,
+                        std::unique_ptr<SoundPlayer> sound = nullptr);
+    ~QtPlatform() override;
+    QtPlatform(const QtPlatform&) = delete;
+    QtPlatform& operator=(const QtPlatform&) = delete;
+
+    // ---- Platform ----
+    std::int64_t now_ms() override;
+    Text time_of_day_text() override;
+    Text date_text() override;
+    void pause_10ms(int units) override;
+    double random() override;
+    void process_messages() override;
+    void process_one_message() override;
+    void set_event_procedures(EventProcedures* procedures) override;
+    void create_form(FormId form, const FormLayout& layout) override;
+    bool form_exists(FormId form) override;
+    void show_form(FormId form, bool visible) override;
+    void enable_form(FormId form, bool enabled) override;
+    void activate_form(FormId form) override;
+    void focus_form(FormId form) override;
+    void run_modal_form(FormId form, const FormLayout& layout) override;
+    bool has_control(const ControlRef& control) override;
+    void set_text(const ControlRef& control, std::string_view text) override;
+    Text get_text(const ControlRef& control) override;
+    void set_enabled(const ControlRef& control, bool enabled) override;
+    void set_focus(const ControlRef& control) override;
+    void set_checked(const ControlRef& control, bool checked) override;
+    bool is_checked(const ControlRef& control) override;
+    void set_font_height(const ControlRef& control, int pixels) override;
+    void clear_drawing() override;
+    void draw_box(int x1, int y1, int x2, int y2, int colour) override;
+    void draw_line(int x1, int y1, int x2, int y2, int colour) override;
+    void set_text_colour(int colour) override;
+    void print_at(int column, int row, std::string_view text) override;
+    Text take_key() override;
+    bool event_pending() override;
+    void do_events() override;
+    bool ask_ok_cancel(std::string_view caption, std::string_view text) override;
+    Text save_file_dialog(std::string_view initial_name, std::string_view filter) override;
+    void show_message(std::string_view caption, std::string_view text) override;
+    void report_error(int number, std::string_view place, std::string_view text) override;
+    void set_clipboard(std::string_view text) override;
+    void mci_command(std::string_view command) override;
+    void beep() override;
+    SerialPort& serial() override { return *serial_; }
+    std::filesystem::path working_directory() override { return working_dir_; }
+
+    // ---- for tests and the benchmark ----
+    FormWindow* window(FormId form) const;
+    std::size_t key_buffer_size() const { return keys_.size(); }
+    std::size_t event_queue_size() const { return events_.size(); }
+
+    // Error number shown for the platform's own failures (a missing form or
+    // control, a print outside the text grid).
+    static constexpr int kPlatformErrorNumber = 5;
+
+private:
+    // FormHost
+    void button_clicked(FormId form, const std::string& control) override;
+    void keys_typed(FormId form, const std::vector<std::string>& characters) override;
+    void close_requested(FormId form) override;
+
+    [[noreturn]] void fail(std::string_view place, std::string_view what);
+    FormWindow& existing(FormId form, std::string_view place);
+    const FormWindow::Control& control(const ControlRef& ref, std::string_view place);
+    TextGrid& grid(std::string_view place);
+    QWidget* owner() const;  // the main window, when it is there
+    void pump(std::chrono::milliseconds max_wait);
+    void end_if_main_closed() const;
+    void run_one_event();
+
+    std::filesystem::path working_dir_;
+    std::unique_ptr<SerialPort> serial_;
+    std::unique_ptr<SoundPlayer> sound_;
+    DesktopClock clock_;
+    UnseededRandom random_;
+    MessagePump pump_;
+    EventProcedures* procedures_ = nullptr;
+    std::array<QPointer<FormWindow>, kFormCount> forms_{};
+    bool main_closed_ = false;
+    KeyBuffer keys_;
+    EventQueue events_;
+    int text_colour_ = 0;
+};
+
+}  // namespace kvel

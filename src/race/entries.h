@@ -1,0 +1,32 @@
+// The race states follow one another through one driver loop: each entry
+// runs until its state is left and returns the entry that comes next, so
+// that any number of races never grows the stack.
+#pragma once
+
+namespace kvel {
+
+struct Program;
+
+enum class Entry {
+    ResetRace,     // per-race columns anew, the ready screen, then READY
+    ReadyReentry,  // READY again after the Name/ID dialog
+    StartRace,     // the start instant, signals and cue, then the race loop
+    RaceLoop,      // RUNNING and CLOSING
+    RaceOver,      // entering RACE_OVER, then its loop
+};
+
+Entry reset_race(Program& prog);
+Entry ready_reentry(Program& prog);
+Entry start_race(Program& prog);
+Entry race_loop(Program& prog);
+Entry enter_race_over(Program& prog);
+
+// One polling pass: key, one ID frame, one button event; last writer wins.
+void polling_pass(Program& prog);
+
+// The command bar of a running race (also used by the resume).
+void set_running_buttons(Program& prog);
+// The COUNTDOWN state: ten ticks of the time of day, then the random hold.
+void run_countdown(Program& prog);
+
+}  // namespace kvel

@@ -1,0 +1,83 @@
+#include "race/lap_capture.h"
+
+#include "shared/program.h"
+
+namespace kvel {
+
+namespace {
+
+// Whole hundredths, halves upward.
+long double to_hundredths(long double seconds) { return floor_number(seconds * 100 + 0.5L); }
+
+Text digits_without_sign(long double value) { return computed_number_text(value).substr(1); }
+
+// "1234" -> "12.34": a point before the last two characters.
+Text with_point(const Text& t) { return t.substr(0, t.size() - 2) + "." + t.substr(t.size() - 2); }
+
+}  // namespace
+
+Text lap_time_text(long double lap_time) {
+    Text digits = digits_without_sign(to_hundredths(lap_time));
+    if (digits.size() < 4) digits = Text(4 - digits.size(), '0') + digits;
+    return with_point(digits);
+}
+
+Text lap_number_text(float laps) {
+    const Text t = number_text(laps).substr(1);
+    return laps < 10 ? "0" + t : t;
+}
+
+Text hundredths_text(long double seconds) {
+    Text t = computed_number_text(to_hundredths(seconds));  // " 1402"
+    if (t.size() == 2) t = t.substr(0, 1) + "0" + t.substr(1);  // one digit: " 05"
+    return with_point(t);
+}
+
+Text lap_clipboard_text(long double lap_time) {
+    Text t = lap_time_text(lap_time);
+    if (t[0] == '0') t[0] = ' ';
+    return t;
+}
+
+void capture_lap(Program& prog) {
+    Text& code = prog.command_code;
+    if (prog.ed.slash_star_entrants()) {
+        if (code == "/") code = "10";
+        if (code == "*") code = "11";
+    }
+    const int e = nearest_whole(text_to_number(code));
+    if (e < 0 || e >= prog.ed.entrant_count) return;
+    EntrantTable& t = prog.ent;
+    if (t.finished[e] == 1) return;
+
+    const float clock = prog.race_clock;
+    const int laps = nearest_whole(t.laps[e]);
+    // The lap table holds LAP_CAPACITY laps; a passing beyond it is ignored
+    // like a rejected one.
+    if (laps >= prog.ed.lap_capacity) return;
+    const long double lap_time =
+        static_cast<long double>(clock) - static_cast<long double>(t.lap_clock[e][laps]);
+    if (lap_time < static_cast<long double>(prog.opt.low_limit)) return;
+
+    t.laps[e] = to_stored(static_cast<long double>(t.laps[e]) + 1);
+    t.lap_clock[e][laps + 1] = clock;
+    if (t.laps[e] > prog.max_lap) prog.max_lap = t.laps[e];
+    if (t.laps[e] == 1) t.best_lap[e] = clock;
+    if (lap_time < static_cast<long double>(t.best_lap[e])) t.best_lap[e] = to_stored(lap_time);
+
+    t.lap_list_text[e] = lap_number_text(t.laps[e]) + ": " + lap_time_text(lap_time) + "\r\n" +
+                         t.lap_list_text[e];
+    if (prog.p.get_text(prog.ctl.start) == kCaptionEnd) {
+        t.finished[e] = 1;
+        t.lap_list_text[e] = "Goal\r\n" + t.lap_list_text[e];
+    }
+    prog.p.set_text(prog.ctl.lap_list[e], t.lap_list_text[e]);
+    prog.p.set_text(prog.ctl.split[e], hundredths_text(clock));
+    prog.p.set_text(prog.ctl.best[e], hundredths_text(t.best_lap[e]));
+    if (prog.opt.say_lap_time == 1) {
+        prog.announce_text = lap_clipboard_text(lap_time);
+        prog.p.set_clipboard(prog.announce_text);
+    }
+}
+
+}  // namespace kvel

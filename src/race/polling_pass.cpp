@@ -1,0 +1,17 @@
+#include "link/serial_link.h"
+#include "race/entries.h"
+#include "shared/program.h"
+
+namespace kvel {
+
+void polling_pass(Program& prog) {
+    Platform& p = prog.p;
+    p.process_messages();
+    prog.command_code = p.take_key();
+    if (prog.opt.com_port >= 1 && serial_input_waiting(prog)) {
+        if (read_id_frame(prog)) decode_received_id(prog);
+    }
+    if (p.event_pending()) p.do_events();
+}
+
+}  // namespace kvel

@@ -1,0 +1,62 @@
+#include "race/program_main.h"
+
+#include "link/serial_link.h"
+#include "race/entries.h"
+#include "race/sound_cues.h"
+#include "settings/dialogs.h"
+#include "settings/settings_file.h"
+#include "shared/program.h"
+#include "window/button_procedures.h"
+#include "window/controls.h"
+
+namespace kvel {
+
+namespace {
+
+// Start-up in its fixed order; the main window exists already.
+void program_main(Program& prog) {
+    load_sound_files(prog);
+    create_dialog_forms(prog);
+    bind_control_tables(prog);
+    // The persistent entrant columns exist from construction: 24 rows each.
+    prog.time_up_state = SIGNAL_IDLE;
+    prog.stop_state = SIGNAL_IDLE;
+    prog.start_signal_state = SIGNAL_IDLE;
+    load_settings(prog);
+    show_entrant_names(prog);
+    if (prog.opt.com_port >= 1) open_serial_port(prog);
+}
+
+Entry run_entry(Program& prog, Entry entry) {
+    switch (entry) {
+        case Entry::ResetRace: return reset_race(prog);
+        case Entry::ReadyReentry: return ready_reentry(prog);
+        case Entry::StartRace: return start_race(prog);
+        case Entry::RaceLoop: return race_loop(prog);
+        case Entry::RaceOver: return enter_race_over(prog);
+    }
+    return Entry::ResetRace;
+}
+
+}  // namespace
+
+int run_program(Platform& platform, const Edition& ed) {
+    Program prog(platform, ed);
+    ButtonProcedures procedures(prog);
+    platform.set_event_procedures(&procedures);
+    int exit_code = 0;
+    try {
+        platform.create_form(FormId::MainForm, form_layout(ed.id, FormId::MainForm));
+        program_main(prog);
+        Entry entry = Entry::ResetRace;
+        for (;;) entry = run_entry(prog, entry);
+    } catch (const ProgramEnd& end) {
+        exit_code = end.exit_code;
+    }
+    // However the program ended, the port is released.
+    if (platform.serial().is_open()) platform.serial().close();
+    platform.set_event_procedures(nullptr);
+    return exit_code;
+}
+
+}  // namespace kvel

@@ -1,0 +1,25 @@
+// The race clock: seconds since the start in whole hundredths, and its four
+// two-character texts.
+#pragma once
+
+#include <cstdint>
+
+#include "shared/number_text.h"
+
+namespace kvel {
+
+// A millisecond reading cut down to the 10 ms grid.
+std::int64_t on_time_grid(std::int64_t ms);
+
+// floor((now - start) / 10) / 100, stored single precision.
+float race_clock_at(std::int64_t now_ms, std::int64_t race_start_ms);
+
+struct ClockTexts {
+    Text hh, mm, ss, cc;
+};
+
+// The texts are characters 4 and 5 of the number text of p / 100 + 1.001,
+// which gives two digits with a leading zero for p from 0 to 99.
+ClockTexts clock_texts(float race_clock);
+
+}  // namespace kvel

@@ -1,0 +1,127 @@
+// RUNNING and CLOSING: one loop, told apart by the start button's caption.
+#include "race/entries.h"
+#include "race/lap_capture.h"
+#include "race/positions.h"
+#include "race/race_clock.h"
+#include "race/signals.h"
+#include "race/sound_cues.h"
+#include "results/announcement.h"
+#include "shared/program.h"
+
+namespace kvel {
+
+namespace {
+
+// Takes the time-up in the first 0.2 s after race_time, releases its mark
+// 3 s later, and beeps through the first second.
+void apply_race_time_limit(Program& prog) {
+    const long double clock = prog.race_clock;
+    const long double race_time = prog.opt.race_time;
+    if (clock < race_time) return;
+    Platform& p = prog.p;
+    if (clock - static_cast<long double>(TIME_UP_WINDOW_S) < race_time &&
+        prog.time_up_state == SIGNAL_IDLE) {
+        prog.time_up_state = SIGNAL_MARKED;
+        prog.text_colour = 1;
+        p.set_text_colour(1);
+        if (prog.opt.com_port >= 1) send_signal(prog, SIGNAL_MARK);
+        p.set_text(prog.ctl.start, kCaptionEnd);
+        cue_time_up_wave(prog);
+    }
+    if (prog.opt.com_port >= 1 && clock - static_cast<long double>(RELEASE_DELAY_S) > race_time &&
+        prog.time_up_state == SIGNAL_MARKED) {
+        prog.time_up_state = SIGNAL_RELEASED;
+        send_signal(prog, SIGNAL_RELEASE);
+    }
+    if (clock - static_cast<long double>(TIME_UP_BEEP_S) < race_time) cue_time_up_beep(prog);
+}
+
+void show_clock(Program& prog) {
+    prog.p.print_at(10, 2,
+                    format_using("@:@:@'@", {prog.clock_hh, prog.clock_mm, prog.clock_ss, prog.clock_cc}));
+}
+
+void release_stop_mark(Program& prog) {
+    if (prog.opt.com_port >= 1 &&
+        static_cast<long double>(prog.race_clock) - static_cast<long double>(RELEASE_DELAY_S) >
+            static_cast<long double>(prog.stop_clock) &&
+        prog.stop_state == SIGNAL_MARKED) {
+        prog.stop_state = SIGNAL_RELEASED;
+        send_signal(prog, SIGNAL_RELEASE);
+    }
+}
+
+void clear_entrant(Program& prog, int n) {
+    Platform& p = prog.p;
+    p.set_text(prog.ctl.lap_list[n], "");
+    p.set_text(prog.ctl.split[n], "");
+    p.set_text(prog.ctl.best[n], "");
+    p.set_text(prog.ctl.position[n], "");
+    prog.ent.lap_list_text[n].clear();
+    prog.ent.best_lap[n] = 0;
+    prog.ent.laps[n] = 0;
+    prog.ent.finished[n] = 0;
+    prog.command_code.clear();
+}
+
+bool is_entrant_code(const Program& prog, const Text& code) {
+    const int n = prog.ed.entrant_count;
+    const std::string_view last_digit = n == 8 ? "7" : "9";
+    if (compare_text(code, "0") >= 0 && compare_text(code, last_digit) <= 0) return true;
+    return prog.ed.slash_star_entrants() && (code == "/" || code == "*");
+}
+
+// Stop (RUNNING to CLOSING).
+void stop_race(Program& prog) {
+    prog.p.set_text(prog.ctl.start, kCaptionEnd);
+    if (prog.opt.com_port >= 1) {
+        prog.stop_state = SIGNAL_MARKED;
+        prog.stop_clock = prog.race_clock;
+        send_signal(prog, SIGNAL_MARK);
+    }
+    cue_stop(prog);
+}
+
+}  // namespace
+
+Entry race_loop(Program& prog) {
+    Platform& p = prog.p;
+    for (;;) {
+        prog.race_clock = race_clock_at(p.now_ms(), prog.race_start_ms);
+        ClockTexts t = clock_texts(prog.race_clock);
+        prog.clock_cc = std::move(t.cc);
+        prog.clock_ss = std::move(t.ss);
+        prog.clock_mm = std::move(t.mm);
+        prog.clock_hh = std::move(t.hh);
+        apply_race_time_limit(prog);
+        show_clock(prog);
+        polling_pass(prog);
+        release_stop_mark(prog);
+
+        Text& code = prog.command_code;
+        if (code.empty()) continue;
+        if (prog.ed.clear_buttons) {
+            const long double value = text_to_number(code);
+            if (value >= CLEAR_CODE_BASE && value <= CLEAR_CODE_BASE + prog.ed.entrant_count - 1)
+                clear_entrant(prog, nearest_whole(value - CLEAR_CODE_BASE));
+        }
+        if (is_entrant_code(prog, code)) {
+            capture_lap(prog);
+            cue_lap(prog);
+        }
+        if (code_is(code, {"c", "C", "."})) {
+            compute_positions(prog);
+            build_announcement(prog);
+        } else if (code_is(code, {"s", "S", "+"})) {
+            const Text caption = p.get_text(prog.ctl.start);
+            if (caption == kCaptionStop) {
+                stop_race(prog);
+            } else if (caption == kCaptionEnd) {
+                compute_positions(prog);
+                return Entry::RaceOver;
+            }
+        }
+    }
+}
+
+}  // namespace kvel

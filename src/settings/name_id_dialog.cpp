@@ -1,0 +1,109 @@
+// Name/ID: the entrants' names and IDs in FORM3, and the received-ID
+// display that shows each ID frame of value up to 128 while it is open.
+#include <optional>
+#include <string>
+
+#include "link/serial_link.h"
+#include "settings/dialog_frame.h"
+#include "settings/dialogs.h"
+#include "settings/name_entry.h"
+#include "settings/settings_file.h"
+#include "shared/program.h"
+
+namespace kvel {
+
+namespace {
+
+constexpr int kOkButtonSlot = 35;     // BUTTON36 in button_table
+constexpr int kNameSlotBase = 100;    // edit_table: name edits of rows 0..23
+constexpr int kIdSlotBase = 125;      // edit_table: ID edits of rows 0..23
+constexpr long double kLargestShownId = 128;
+
+// 1.31b reaches the row edits through edit_table (re-bound when the window
+// is created anew); 1.21b addresses them by name at every use.
+const ControlRef& name_edit(const Program& prog, int row) {
+    if (prog.ed.is_131()) return prog.tables.edit_table.at(kNameSlotBase + row);
+    return name_id_controls(prog.ed.id).name_edit.at(row);
+}
+
+const ControlRef& id_edit(const Program& prog, int row) {
+    if (prog.ed.is_131()) return prog.tables.edit_table.at(kIdSlotBase + row);
+    return name_id_controls(prog.ed.id).id_edit.at(row);
+}
+
+void fill(Program& prog, int rows) {
+    for (int r = 0; r < rows; ++r) {
+        prog.p.set_text(name_edit(prog, r), prog.ent.entrant_name[r]);
+        prog.p.set_text(id_edit(prog, r), number_text(prog.ent.entrant_id[r]));
+    }
+}
+
+// Reads one waiting ID frame and shows it; nothing is translated, so a
+// start or receiver-check code does nothing here.
+void show_received_id(Program& prog) {
+    if (prog.opt.com_port < 1 || !serial_input_waiting(prog)) return;
+    if (!read_id_frame(prog)) return;
+    if (text_to_number(prog.rx_id_text) <= kLargestShownId)
+        prog.p.set_text(name_id_controls(prog.ed.id).rx_display, prog.rx_id_text);
+}
+
+std::optional<int> first_unstorable_name(Program& prog, int rows) {
+    for (int r = 0; r < rows; ++r)
+        if (!name_can_be_stored(prog.p.get_text(name_edit(prog, r)))) return r;
+    return std::nullopt;
+}
+
+void refuse_name(Program& prog, int row) {
+    const Text text = "Name in row " + std::to_string(row + 1) +
+                      ": a name that holds \",\" or \":\" or begins with a double quote "
+                      "cannot hold a double quote. Nothing was stored.";
+    prog.p.show_message("Korvik Vimo", text);
+    prog.p.set_focus(name_edit(prog, row));
+}
+
+void read_back(Program& prog, int rows) {
+    for (int r = 0; r < rows; ++r) {
+        prog.ent.entrant_name[r] = prog.p.get_text(name_edit(prog, r));
+        prog.ent.entrant_id[r] = to_stored(text_to_number(prog.p.get_text(id_edit(prog, r))));
+    }
+}
+
+void clear_names(Program& prog, int rows) {
+    for (int r = 0; r < rows; ++r) prog.p.set_text(name_edit(prog, r), "");
+}
+
+DialogStep dispatch(Program& prog, int rows, const Text& code) {
+    if (code == cmd::kOk) {
+        // Every row is checked before any is stored, so a refused OK
+        // leaves the table as it was.
+        if (std::optional<int> bad = first_unstorable_name(prog, rows)) {
+            refuse_name(prog, *bad);
+            return DialogStep::NextPass;
+        }
+        read_back(prog, rows);
+        return DialogStep::Leave;
+    }
+    if (code == cmd::kCancel) return DialogStep::Leave;
+    if (code == cmd::kAllClear) clear_names(prog, rows);
+    return DialogStep::NextPass;
+}
+
+}  // namespace
+
+void run_name_id_dialog(Program& prog) {
+    const int rows = name_id_rows(prog.ed.id);
+    DialogFrame frame;
+    frame.form = FormId::Form3;
+    if (prog.ed.is_131()) frame.recreated = [&] { rebind_name_id_rows(prog); };
+    frame.fill = [&] { fill(prog, rows); };
+    frame.focus_default_button = [&] {
+        focus_dialog_button(prog, kOkButtonSlot, name_id_controls(prog.ed.id).ok_button);
+    };
+    frame.before_event = [&] { show_received_id(prog); };
+    frame.dispatch = [&](const Text& code) { return dispatch(prog, rows, code); };
+    frame.before_hide = [&] { save_settings(prog); };
+    frame.after_main_focus = [&] { show_entrant_names(prog); };
+    run_dialog_frame(prog, frame);
+}
+
+}  // namespace kvel

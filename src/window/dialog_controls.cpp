@@ -1,0 +1,61 @@
+// The Name/ID and Setup dialogs' control references per edition.
+#include <array>
+
+#include "window/controls.h"
+#include "window/dialog_names.h"
+
+namespace kvel {
+
+namespace {
+
+NameIdControls build_name_id(EditionId id) {
+    const NameIdFormNames& names = name_id_form_names(id);
+    NameIdControls c;
+    for (const NameIdRowNames& row : names.rows) {
+        c.name_edit.push_back({FormId::Form3, row.name_edit});
+        c.id_edit.push_back({FormId::Form3, row.id_edit});
+    }
+    c.rx_display = {FormId::Form3, names.rx_display};
+    c.ok_button = {FormId::Form3, names.ok};
+    return c;
+}
+
+SetupControls build_setup(EditionId id) {
+    const SetupFormNames& names = setup_form_names(id);
+    auto ref = [](const std::string& name) { return ControlRef{FormId::Form4, name}; };
+    return {
+        .race_time = ref(names.edit[0]),
+        .low_limit = ref(names.edit[1]),
+        .com_port = ref(names.edit[2]),
+        .check_position = ref("CHECK1"),
+        .check_name = ref("CHECK2"),
+        .check_lap = ref("CHECK3"),
+        .check_lap_time = ref("CHECK4"),
+        .radio_beep = ref("RADIO1"),
+        .radio_mci = ref("RADIO2"),
+        .radio_none = ref("RADIO3"),
+        .ok_button = ref(names.ok),
+    };
+}
+
+}  // namespace
+
+const NameIdControls& name_id_controls(EditionId id) {
+    static const std::array<NameIdControls, 6> all = {
+        build_name_id(EditionId::E131_24c), build_name_id(EditionId::E131_24),
+        build_name_id(EditionId::E131_12),  build_name_id(EditionId::E121_12),
+        build_name_id(EditionId::E121_10),  build_name_id(EditionId::E121_8)};
+    return all[static_cast<std::size_t>(id)];
+}
+
+const SetupControls& setup_controls(EditionId id) {
+    static const std::array<SetupControls, 6> all = {
+        build_setup(EditionId::E131_24c), build_setup(EditionId::E131_24),
+        build_setup(EditionId::E131_12),  build_setup(EditionId::E121_12),
+        build_setup(EditionId::E121_10),  build_setup(EditionId::E121_8)};
+    return all[static_cast<std::size_t>(id)];
+}
+
+int name_id_rows(EditionId id) { return static_cast<int>(name_id_form_names(id).rows.size()); }
+
+}  // namespace kvel

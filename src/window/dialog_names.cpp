@@ -1,0 +1,65 @@
+#include "window/dialog_names.h"
+
+#include "window/main_roles.h"
+
+namespace kvel {
+
+namespace {
+
+// Rows of the Name/ID dialog: every entrant in version 1.31b; in version
+// 1.21b the form's rows, ten in the 8-entrant edition.
+int dialog_rows(const Edition& ed) {
+    if (ed.is_131()) return ed.entrant_count;
+    return ed.entrant_count == 12 ? 12 : 10;
+}
+
+NameIdFormNames build_name_id(EditionId id) {
+    const Edition& ed = edition(id);
+    NameIdFormNames n;
+    const int rows = dialog_rows(ed);
+    if (ed.is_131()) {
+        n = {"BUTTON36", "BUTTON38", "BUTTON37", "TEXT25", "EDIT25", {}};
+        for (int r = 0; r < rows; ++r)
+            n.rows.push_back({control_name("TEXT", r + 1), control_name("EDIT", r + 1),
+                              control_name("EDIT", r + 26)});
+        return n;
+    }
+    n = {"BUTTON20", "BUTTON22", "BUTTON21", "TEXT33", "EDIT64", {}};
+    for (int r = 0; r < rows; ++r) {
+        if (r < 10)
+            n.rows.push_back({control_name("TEXT", r + 8), control_name("EDIT", r + 1),
+                              control_name("EDIT", r + 54)});
+        else
+            n.rows.push_back({control_name("TEXT", r + 28), control_name("EDIT", r + 63),
+                              control_name("EDIT", r + 65)});
+    }
+    return n;
+}
+
+SetupFormNames build_setup(EditionId id) {
+    if (edition(id).is_131())
+        return {"BUTTON39", "BUTTON40", {"EDIT1", "EDIT2", "EDIT3"},
+                {"TEXT1", "TEXT2", "TEXT3", "TEXT4", "TEXT5", "TEXT6"}};
+    return {"BUTTON24", "BUTTON25", {"EDIT11", "EDIT12", "EDIT13"},
+            {"TEXT18", "TEXT19", "TEXT20", "TEXT21", "TEXT22", "TEXT23"}};
+}
+
+}  // namespace
+
+const NameIdFormNames& name_id_form_names(EditionId id) {
+    static const std::array<NameIdFormNames, 6> all = {
+        build_name_id(EditionId::E131_24c), build_name_id(EditionId::E131_24),
+        build_name_id(EditionId::E131_12),  build_name_id(EditionId::E121_12),
+        build_name_id(EditionId::E121_10),  build_name_id(EditionId::E121_8)};
+    return all[static_cast<std::size_t>(id)];
+}
+
+const SetupFormNames& setup_form_names(EditionId id) {
+    static const std::array<SetupFormNames, 6> all = {
+        build_setup(EditionId::E131_24c), build_setup(EditionId::E131_24),
+        build_setup(EditionId::E131_12),  build_setup(EditionId::E121_12),
+        build_setup(EditionId::E121_10),  build_setup(EditionId::E121_8)};
+    return all[static_cast<std::size_t>(id)];
+}
+
+}  // namespace kvel

@@ -1,0 +1,334 @@
+// The Name/ID dialog: rows per edition, the read-back, All Clear, the
+// received-ID display, the ways out, and the names it refuses to store.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "link/serial_link.h"
+#include "settings/dialog_rig.h"
+#include "settings/settings_file.h"
+
+namespace kvel::dialog_test {
+namespace {
+
+using Steps = std::vector<std::string>;
+
+// Opens Name/ID; a few passes in, the action runs on the open dialog (it
+// must end the dialog).
+void run_names_with(DialogRig& rig, std::function<void(sim::SimPlatform&)> action) {
+    rig.sim.at(rig.soon(), std::move(action));
+    run_name_id_dialog(rig.prog);
+}
+
+// Every row of the settings file gets a name and an ID of its own.
+void give_every_row_a_name(Program& prog) {
+    for (int r = 0; r < kSettingsRows; ++r) {
+        prog.ent.entrant_name[r] = "Row" + std::to_string(r);
+        prog.ent.entrant_id[r] = static_cast<float>(r + 1);
+    }
+}
+
+TEST(NameIdDialog, FillsAndStoresItsRowsInEveryEdition) {
+    for (EditionId id : kAllEditions) {
+        const Edition& ed = edition(id);
+        SCOPED_TRACE(std::string(ed.program_name));
+        DialogRig rig(id);
+        give_every_row_a_name(rig.prog);
+        rig.prog.ent.entrant_name[1] = "\x83\x5E\x83\x8D\x83\x45";  // a name in code page 932
+        rig.prog.ent.entrant_id[2] = 3.5f;
+        rig.prog.ent.entrant_id[3] = -3;
+        const int rows = dialog_rows_of(ed);
+
+        std::vector<std::string> shown_names, shown_ids;
+        run_names_with(rig, [&](sim::SimPlatform& s) {
+            for (int r = 0; r < rows; ++r) {
+                shown_names.push_back(s.text(FormId::Form3, name_edit_of(ed, r)));
+                shown_ids.push_back(s.text(FormId::Form3, id_edit_of(ed, r)));
+                s.set_control_text(FormId::Form3, name_edit_of(ed, r), "New" + std::to_string(r));
+                s.set_control_text(FormId::Form3, id_edit_of(ed, r), std::to_string(100 + r));
+            }
+            s.click(FormId::Form3, rig.names().names_ok);
+        });
+
+        ASSERT_EQ(static_cast<int>(shown_names.size()), rows);
+        EXPECT_EQ(shown_names[0], "Row0");
+        EXPECT_EQ(shown_names[1], "\x83\x5E\x83\x8D\x83\x45");
+        EXPECT_EQ(shown_ids[0], " 1");
+        EXPECT_EQ(shown_ids[2], " 3.5");
+        EXPECT_EQ(shown_ids[3], "-3");
+        EXPECT_EQ(shown_names[rows - 1], "Row" + std::to_string(rows - 1));
+
+        for (int r = 0; r < kSettingsRows; ++r) {
+            if (r < rows) {
+                EXPECT_EQ(rig.prog.ent.entrant_name[r], "New" + std::to_string(r));
+                EXPECT_EQ(rig.prog.ent.entrant_id[r], 100 + r);
+            } else {
+                // Rows the dialog does not show keep their names and IDs.
+                EXPECT_EQ(rig.prog.ent.entrant_name[r], "Row" + std::to_string(r));
+                EXPECT_EQ(rig.prog.ent.entrant_id[r], r + 1);
+            }
+        }
+        EXPECT_EQ(rig.sim.text(FormId::MainForm, name_caption_of(ed, 0)), "New0");
+        EXPECT_EQ(rig.sim.text(FormId::MainForm, name_caption_of(ed, ed.entrant_count - 1)),
+                  "New" + std::to_string(ed.entrant_count - 1));
+        EXPECT_EQ(rig.prog.command_code, "O");
+        EXPECT_TRUE(rig.settings_written());
+    }
+}
+
+TEST(NameIdDialog, OkReadsIdsAsNumbers) {
+    struct Case {
+        const char* typed;
+        float id;
+    };
+    const Case cases[] = {
+        {"", 0},          {"abc", 0},       {" 7", 7},     {"12ab", 12},          {"3.5", 3.5f},
+        {"-1", -1},       {"1 2", 1},       {"&H1F", 31},  {"1e39", FLT_MAX},    {"-1D400", -FLT_MAX},
+    };
+    DialogRig rig(EditionId::E131_24c);
+    run_names_with(rig, [&](sim::SimPlatform& s) {
+        for (int r = 0; r < static_cast<int>(std::size(cases)); ++r)
+            s.set_control_text(FormId::Form3, id_edit_of(rig.prog.ed, r), cases[r].typed);
+        s.click(FormId::Form3, "BUTTON36");
+    });
+    for (int r = 0; r < static_cast<int>(std::size(cases)); ++r)
+        EXPECT_EQ(rig.prog.ent.entrant_id[r], cases[r].id) << "typed \"" << cases[r].typed << "\"";
+}
+
+TEST(NameIdDialog, AllClearEmptiesOnlyTheNameEdits) {
+    for (bool then_ok : {true, false}) {
+        SCOPED_TRACE(then_ok ? "All Clear, then OK" : "All Clear, then Cancel");
+        DialogRig rig(EditionId::E121_12);
+        give_every_row_a_name(rig.prog);
+        const Edition& ed = rig.prog.ed;
+        const DialogNames& n = rig.names();
+        rig.sim.set_control_text(FormId::Form3, n.rx_display, "007");
+        std::string name_after_clear, id_after_clear, display_after_clear;
+        rig.sim.click_at(rig.soon(), FormId::Form3, n.names_all_clear);
+        rig.sim.at(rig.soon(10), [&](sim::SimPlatform& s) {
+            name_after_clear = s.text(FormId::Form3, name_edit_of(ed, 11));
+            id_after_clear = s.text(FormId::Form3, id_edit_of(ed, 11));
+            display_after_clear = s.text(FormId::Form3, n.rx_display);
+            s.click(FormId::Form3, then_ok ? n.names_ok : n.names_cancel);
+        });
+        run_name_id_dialog(rig.prog);
+
+        EXPECT_EQ(name_after_clear, "");
+        EXPECT_EQ(id_after_clear, " 12");
+        EXPECT_EQ(display_after_clear, "007");
+        for (int r = 0; r < kSettingsRows; ++r) {
+            const bool cleared = then_ok && r < 12;
+            EXPECT_EQ(rig.prog.ent.entrant_name[r], cleared ? "" : "Row" + std::to_string(r));
+            EXPECT_EQ(rig.prog.ent.entrant_id[r], r + 1);
+        }
+        EXPECT_EQ(rig.sim.text(FormId::MainForm, name_caption_of(ed, 11)), then_ok ? "" : "Row11");
+        EXPECT_EQ(rig.prog.command_code, then_ok ? "O" : "I");
+        ASSERT_TRUE(rig.settings_written());
+        EXPECT_EQ(rig.settings_bytes().find("Row0,") == std::string::npos, then_ok);
+    }
+}
+
+TEST(NameIdDialog, ShowsReceivedIdsUpTo128WithoutActingOnThem) {
+    struct Frame {
+        const char* bytes;
+        const char* display_after;
+    };
+    const Frame frames[] = {
+        {" 005", "005"},  // the blank before a frame is not part of it
+        {"129", "005"},   // above 128: not shown
+        {"201", "005"},   // the start code starts nothing here
+        {"202", "005"},   // the receiver check sounds nothing here
+        {"ABC", "ABC"},   // no number counts as 0 and is shown as received
+        {"128", "128"},
+    };
+    for (EditionId id : {EditionId::E131_24, EditionId::E121_10}) {
+        SCOPED_TRACE(std::string(edition(id).program_name));
+        DialogRig rig(id);
+        rig.prog.opt.com_port = 1;
+        open_serial_port(rig.prog);
+        ASSERT_TRUE(rig.prog.serial_open);
+        const DialogNames& n = rig.names();
+
+        std::vector<std::string> displayed;
+        std::int64_t t = rig.soon();
+        for (const Frame& f : frames) {
+            rig.sim.serial_at(t, f.bytes);
+            rig.sim.at(t + 10, [&](sim::SimPlatform& s) { displayed.push_back(s.text(FormId::Form3, n.rx_display)); });
+            t += 20;
+        }
+        rig.sim.click_at(t, FormId::Form3, n.names_cancel);
+        run_name_id_dialog(rig.prog);
+
+        ASSERT_EQ(displayed.size(), std::size(frames));
+        for (std::size_t i = 0; i < std::size(frames); ++i)
+            EXPECT_EQ(displayed[i], frames[i].display_after) << "after frame \"" << frames[i].bytes << "\"";
+        EXPECT_EQ(rig.sim.beeps, 0);
+        EXPECT_TRUE(rig.sim.mci.empty());
+        EXPECT_EQ(rig.prog.command_code, "I");
+
+        // The display keeps its last text into the next opening.
+        std::string at_next_opening;
+        run_names_with(rig, [&](sim::SimPlatform& s) {
+            at_next_opening = s.text(FormId::Form3, n.rx_display);
+            s.click(FormId::Form3, n.names_cancel);
+        });
+        EXPECT_EQ(at_next_opening, "128");
+    }
+}
+
+TEST(NameIdDialog, WithoutAPortTheDisplayNeverChanges) {
+    DialogRig rig(EditionId::E131_12);
+    rig.prog.opt.com_port = 1;
+    open_serial_port(rig.prog);
+    rig.prog.opt.com_port = 0;  // the port is still open, but none is configured
+    rig.sim.serial_at(rig.soon(), "005");
+    rig.sim.click_at(rig.soon(20), FormId::Form3, "BUTTON37");
+    run_name_id_dialog(rig.prog);
+    EXPECT_EQ(rig.sim.text(FormId::Form3, "EDIT25"), "");
+    EXPECT_EQ(rig.sim.port.waiting_count(), 3) << "the frame is left unread";
+}
+
+TEST(NameIdDialog, WindowClosedThroughThePlatformStoresNothingAndIsBuiltAnew) {
+    for (EditionId id : {EditionId::E131_24c, EditionId::E121_8}) {
+        const Edition& ed = edition(id);
+        SCOPED_TRACE(std::string(ed.program_name));
+        DialogRig rig(id);
+        give_every_row_a_name(rig.prog);
+        rig.prog.opt.com_port = 1;
+        open_serial_port(rig.prog);
+        const DialogNames& n = rig.names();
+
+        rig.sim.serial_at(rig.soon(), "042");
+        rig.sim.at(rig.soon(10), [&](sim::SimPlatform& s) {
+            s.set_control_text(FormId::Form3, name_edit_of(ed, 0), "Typed");
+            s.close_form(FormId::Form3);
+        });
+        const std::size_t from = rig.sim.records.size();
+        run_name_id_dialog(rig.prog);
+
+        EXPECT_EQ(rig.prog.ent.entrant_name[0], "Row0");
+        EXPECT_FALSE(rig.settings_written());
+        EXPECT_TRUE(rig.sim.find("text", "MAINFORM." + name_caption_of(ed, 0)).empty())
+            << "the name captions are not refreshed";
+        const Steps steps = window_steps(rig.sim, from);
+        ASSERT_GE(steps.size(), 3u);
+        EXPECT_EQ(Steps(steps.end() - 3, steps.end()),
+                  (Steps{"destroy FORM3", "activate MAINFORM", "enabled MAINFORM 1"}));
+
+        // Opened again: a new window filled from the table, its display
+        // empty; OK stores what the new window holds.
+        std::string refilled, display;
+        const std::size_t again = rig.sim.records.size();
+        run_names_with(rig, [&](sim::SimPlatform& s) {
+            refilled = s.text(FormId::Form3, name_edit_of(ed, 0));
+            display = s.text(FormId::Form3, n.rx_display);
+            s.set_control_text(FormId::Form3, name_edit_of(ed, 9), "Nine");
+            s.set_control_text(FormId::Form3, id_edit_of(ed, 9), "99");
+            s.click(FormId::Form3, n.names_ok);
+        });
+        EXPECT_EQ(window_steps(rig.sim, again).front(), "create FORM3");
+        EXPECT_EQ(refilled, "Row0");
+        EXPECT_EQ(display, "");
+        EXPECT_EQ(rig.prog.ent.entrant_name[9], "Nine");
+        EXPECT_EQ(rig.prog.ent.entrant_id[9], 99);
+        EXPECT_TRUE(rig.settings_written());
+    }
+}
+
+TEST(NameIdDialog, EnterAtOnceMeansOkAndLeavesInOrder) {
+    DialogRig rig(EditionId::E131_12);
+    give_every_row_a_name(rig.prog);
+    const std::size_t from = rig.sim.records.size();
+    run_names_with(rig, [](sim::SimPlatform& s) { s.type("\r"); });
+
+    EXPECT_EQ(rig.prog.command_code, "O");
+    EXPECT_EQ(rig.prog.ent.entrant_name[5], "Row5");
+    EXPECT_TRUE(rig.settings_written());
+    // The captions are refreshed between the focus and the activation of
+    // the main window.
+    const Steps steps = window_steps(rig.sim, from);
+    EXPECT_EQ(steps, (Steps{"activate FORM3", "show FORM3 1", "enabled MAINFORM 0", "focus FORM3.BUTTON36",
+                            "show FORM3 0", "focus MAINFORM", "activate MAINFORM", "enabled MAINFORM 1"}));
+    std::size_t focus_at = 0, caption_at = 0, activate_at = 0;
+    for (std::size_t i = from; i < rig.sim.records.size(); ++i) {
+        const sim::Record& r = rig.sim.records[i];
+        if (r.what == "focus" && r.target == "MAINFORM") focus_at = i;
+        if (r.what == "text" && r.target == "MAINFORM.TEXT1") caption_at = i;
+        if (r.what == "activate" && r.target == "MAINFORM") activate_at = i;
+    }
+    EXPECT_LT(focus_at, caption_at);
+    EXPECT_LT(caption_at, activate_at);
+    EXPECT_TRUE(rig.prog.tables.button_table.at(35).empty());
+}
+
+TEST(NameIdDialog, MainWindowClickQueuedBeforeOpeningIsLostInside) {
+    DialogRig rig(EditionId::E131_24c);
+    rig.sim.click(FormId::MainForm, "BUTTON27");  // Start
+    bool still_open = false;
+    rig.sim.at(rig.soon(20), [&](sim::SimPlatform& s) {
+        still_open = s.form(FormId::Form3).visible;
+        s.click(FormId::Form3, "BUTTON37");
+    });
+    run_name_id_dialog(rig.prog);
+    EXPECT_EQ(rig.sim.find("event", "MAINFORM.BUTTON27").size(), 1u);
+    EXPECT_TRUE(still_open);
+    EXPECT_EQ(rig.prog.command_code, "I");
+}
+
+// Names the settings file can only keep in double quotes must not hold a
+// double quote themselves: OK then stores nothing and says which row.
+TEST(NameIdDialog, RefusesNamesTheSettingsFileCannotKeep) {
+    struct Case {
+        const char* name;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"A,B", true},           {"x:y", true},        {"Ann \"X\"", true}, {"Tom's", true},
+        {"\"Tom", false},        {" \"Tom\"", false},  {"A,\"B\"", false},  {"a:b\"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("name ") + c.name);
+        DialogRig rig(EditionId::E131_24c);
+        give_every_row_a_name(rig.prog);
+        std::string focus_after_ok;
+        rig.sim.at(rig.soon(), [&](sim::SimPlatform& s) {
+            s.set_control_text(FormId::Form3, "EDIT1", "Changed");
+            s.set_control_text(FormId::Form3, "EDIT3", c.name);
+            s.click(FormId::Form3, "BUTTON36");
+        });
+        rig.sim.at(rig.soon(20), [&](sim::SimPlatform& s) {
+            focus_after_ok = s.focus_control();
+            if (s.form(FormId::Form3).visible) s.click(FormId::Form3, "BUTTON37");
+        });
+        run_name_id_dialog(rig.prog);
+
+        const std::vector<sim::Record> messages = rig.sim.find("message");
+        if (c.stored) {
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(rig.prog.ent.entrant_name[0], "Changed");
+            EXPECT_EQ(rig.prog.ent.entrant_name[2], c.name);
+            // What the dialog accepts, the settings file gives back whole.
+            rig.prog.ent.entrant_name.fill("");
+            load_settings(rig.prog);
+            EXPECT_EQ(rig.prog.ent.entrant_name[2], c.name);
+            EXPECT_EQ(rig.prog.ent.entrant_name[0], "Changed");
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].target, "Korvik Vimo");
+            EXPECT_NE(messages[0].value.find("row 3"), std::string::npos) << messages[0].value;
+            EXPECT_EQ(focus_after_ok, "EDIT3");
+            // Nothing stored, not even the good row; Cancel then left.
+            EXPECT_EQ(rig.prog.ent.entrant_name[0], "Row0");
+            EXPECT_EQ(rig.prog.ent.entrant_name[2], "Row2");
+            EXPECT_EQ(rig.prog.command_code, "I");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kvel::dialog_test

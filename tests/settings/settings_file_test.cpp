@@ -1,0 +1,296 @@
+#include "settings/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "settings/file_size_limit.h"
+#include "settings/settings_test_support.h"
+
+namespace kvel {
+namespace {
+
+using testing::FileSizeLimit;
+using testing::SimProgram;
+using testing::sample_settings_lines;
+using testing::settings_file_of;
+
+constexpr EditionId kAllEditions[] = {EditionId::E131_24c, EditionId::E131_24, EditionId::E131_12,
+                                      EditionId::E121_12,  EditionId::E121_10, EditionId::E121_8};
+
+// "佐藤 一" in code page 932: double-byte characters and an inner blank.
+const std::string kJapaneseName = "\x8d\xb2\x93\xa1 \x88\xea";
+
+void set_flags(Options& o, std::array<float, 7> flags) {
+    o.say_position = flags[0];
+    o.say_name = flags[1];
+    o.say_lap = flags[2];
+    o.say_lap_time = flags[3];
+    o.sound_mci = flags[4];
+    o.sound_beep = flags[5];
+    o.sound_none = flags[6];
+}
+
+TEST(SettingsFile, WritesTheLineFormsEndedByCrLfAndOne1A) {
+    SimProgram run;
+    Program& prog = run.prog;
+    prog.ent.entrant_name[0] = "Tom";
+    prog.ent.entrant_id[0] = 12;
+    prog.ent.entrant_name[2] = "Ann Lee";
+    prog.ent.entrant_id[2] = -3;
+    for (int k = 3; k < 24; ++k) prog.ent.entrant_id[k] = static_cast<float>(k);
+    prog.opt.race_time = 600;
+    prog.opt.low_limit = 5;
+    set_flags(prog.opt, {1, 1, 0, 0, 0, 1, 0});
+    prog.opt.com_port = 1;
+
+    ASSERT_TRUE(save_settings(prog));
+    EXPECT_EQ(run.folder.read("kvel119.dat"), settings_file_of(sample_settings_lines()));
+
+    // The other forms of lines 25 and 27.
+    prog.opt.race_time = 604800;
+    prog.opt.low_limit = 2.5f;
+    prog.opt.com_port = 0;
+    prog.opt.settings_spare = "abc";
+    ASSERT_TRUE(save_settings(prog));
+    std::vector<std::string> lines = sample_settings_lines();
+    lines[24] = " 604800 , 2.5 ";
+    lines[26] = " 0 ,abc";
+    EXPECT_EQ(run.folder.read("kvel119.dat"), settings_file_of(lines));
+}
+
+TEST(SettingsFile, RoundTripKeepsAll24RowsAndEveryOptionInEveryEdition) {
+    for (EditionId id : kAllEditions) {
+        SCOPED_TRACE(std::string(edition(id).program_name));
+        SimProgram writer(id);
+        Program& w = writer.prog;
+        for (int k = 0; k < 24; ++k) {
+            w.ent.entrant_name[k] = k % 5 == 0 ? "" : "Car " + std::to_string(k);
+            w.ent.entrant_id[k] = static_cast<float>(100 + k);
+        }
+        w.ent.entrant_name[1] = kJapaneseName;
+        w.ent.entrant_id[1] = -3;
+        w.ent.entrant_id[2] = 2.5f;
+        w.ent.entrant_id[23] = 0.28f;  // row beyond every edition but the 24s
+        w.opt.race_time = 90.5f;
+        w.opt.low_limit = 1.0f / 3;
+        set_flags(w.opt, {0, 1, 1, 1, 1, 0, 1});
+        w.opt.com_port = 5;
+        w.opt.settings_spare = "spare text";
+        ASSERT_TRUE(save_settings(w));
+
+        SimProgram reader(id);
+        reader.folder.write(std::string(edition(id).settings_file),
+                            writer.folder.read(std::string(edition(id).settings_file)));
+        Program& r = reader.prog;
+        load_settings(r);
+        EXPECT_EQ(r.ent.entrant_name, w.ent.entrant_name);
+        EXPECT_EQ(r.ent.entrant_id, w.ent.entrant_id);
+        EXPECT_EQ(r.opt.race_time, 90.5f);
+        EXPECT_EQ(r.opt.low_limit, 0.333333f);  // six significant digits
+        for (float Options::*flag : {&Options::say_position, &Options::say_name, &Options::say_lap,
+                                     &Options::say_lap_time, &Options::sound_mci,
+                                     &Options::sound_beep, &Options::sound_none})
+            EXPECT_EQ(r.opt.*flag, w.opt.*flag);
+        EXPECT_EQ(r.opt.com_port, 5);
+        EXPECT_EQ(r.opt.settings_spare, "spare text");
+    }
+}
+
+TEST(SettingsFile, ReadsTheLineFormsAndTheEndsAFileMayHave) {
+    struct Case { const char* what; std::string bytes; };
+    std::vector<std::string> with_28th = sample_settings_lines();
+    with_28th.push_back("Extra, 99 ");
+    std::vector<std::string> blanks = sample_settings_lines();
+    blanks[0] = "  Tom  , 12 ";
+    const Case cases[] = {
+        {"CR LF and 0x1A", settings_file_of(sample_settings_lines())},
+        {"CR LF alone", settings_file_of(sample_settings_lines(), "\r\n")},
+        {"0x1A right after the spare text", settings_file_of(sample_settings_lines(), "\x1A")},
+        {"a 28th line", settings_file_of(with_28th)},
+        {"blanks around a name", settings_file_of(blanks)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimProgram run;
+        run.prog.opt.settings_spare = "not from the file";
+        run.folder.write("kvel119.dat", c.bytes);
+        load_settings(run.prog);
+        const EntrantTable& ent = run.prog.ent;
+        EXPECT_EQ(ent.entrant_name[0], "Tom");
+        EXPECT_EQ(ent.entrant_id[0], 12);
+        EXPECT_EQ(ent.entrant_name[1], "");
+        EXPECT_EQ(ent.entrant_name[2], "Ann Lee");
+        EXPECT_EQ(ent.entrant_id[2], -3);
+        EXPECT_EQ(ent.entrant_id[23], 23);
+        EXPECT_EQ(run.prog.opt.race_time, 600);
+        EXPECT_EQ(run.prog.opt.low_limit, 5);
+        EXPECT_EQ(run.prog.opt.sound_beep, 1);
+        EXPECT_EQ(run.prog.opt.sound_mci, 0);
+        EXPECT_EQ(run.prog.opt.com_port, 1);
+        EXPECT_EQ(run.prog.opt.settings_spare, "");
+
+        // The next write is the plain 27-line file.
+        ASSERT_TRUE(save_settings(run.prog));
+        EXPECT_EQ(run.folder.read("kvel119.dat"), settings_file_of(sample_settings_lines()));
+    }
+}
+
+TEST(SettingsFile, TextsWithSeparatorsOrQuotesSurviveAWriteAndARead) {
+    struct Case { std::string name; std::string written; std::string read_back; };
+    const Case cases[] = {
+        {"Tom", "Tom", "Tom"},
+        {"a,b", "\"a,b\"", "a,b"},
+        {"x:y", "\"x:y\"", "x:y"},
+        {" 1, 2 ", "\" 1, 2 \"", " 1, 2 "},
+        {"\"Q\" Racer", "'Q' Racer", "'Q' Racer"},
+        {"say \"hi\", ok", "\"say 'hi', ok\"", "say 'hi', ok"},
+        {"6\" wheels", "6\" wheels", "6\" wheels"},
+        {kJapaneseName + ",2", "\"" + kJapaneseName + ",2\"", kJapaneseName + ",2"},
+    };
+    SimProgram run;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        run.prog.ent.entrant_name[k] = cases[k].name;
+        run.prog.ent.entrant_id[k] = static_cast<float>(k);
+    }
+    run.prog.opt.settings_spare = "p,q";
+    ASSERT_TRUE(save_settings(run.prog));
+
+    SimProgram reader;
+    reader.folder.write("kvel119.dat", run.folder.read("kvel119.dat"));
+    load_settings(reader.prog);
+    const std::string bytes = run.folder.read("kvel119.dat");
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].name);
+        const std::string line =
+            cases[k].written + ", " + std::to_string(k) + " \r\n";
+        EXPECT_NE(bytes.find(line), std::string::npos) << bytes;
+        EXPECT_EQ(reader.prog.ent.entrant_name[k], cases[k].read_back);
+        EXPECT_EQ(reader.prog.ent.entrant_id[k], static_cast<float>(k));
+    }
+    EXPECT_NE(bytes.find(" 0 ,\"p,q\"\r\n\x1A"), std::string::npos);
+    EXPECT_EQ(reader.prog.opt.settings_spare, "p,q");
+}
+
+TEST(SettingsFile, AFileNameDifferingOnlyInCaseIsReadAndWrittenBack) {
+    struct Case { EditionId edition; const char* on_disk; };
+    const Case cases[] = {
+        {EditionId::E131_24c, "KVEL119.dat"},
+        {EditionId::E121_8, "kvel119.dat"},
+        {EditionId::E121_10, "Kvel119.DAT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.on_disk);
+        SimProgram run(c.edition);
+        run.folder.write(c.on_disk, settings_file_of(sample_settings_lines()));
+        load_settings(run.prog);
+        EXPECT_EQ(run.prog.ent.entrant_name[0], "Tom");
+
+        run.prog.ent.entrant_name[0] = "Bob";
+        ASSERT_TRUE(save_settings(run.prog));
+        EXPECT_EQ(run.folder.names(), std::set<std::string>{c.on_disk});
+        EXPECT_EQ(run.folder.read(c.on_disk).substr(0, 4), "Bob,");
+    }
+}
+
+TEST(SettingsFile, AWriteCreatesAMissingFileUnderTheEditionsName) {
+    SimProgram run(EditionId::E121_8);
+    ASSERT_TRUE(save_settings(run.prog));
+    EXPECT_EQ(run.folder.names(), std::set<std::string>{"KVEL119.dat"});
+}
+
+TEST(SettingsFile, AFailedWriteIsReportedAndLeavesTheOldFileAndTheValues) {
+    SimProgram run;
+    const std::string old_bytes = settings_file_of(sample_settings_lines());
+    run.folder.write("kvel119.dat", old_bytes);
+    run.prog.ent.entrant_name[0] = "New name";
+    bool saved = true;
+    {
+        FileSizeLimit limit(16);  // the new contents cannot be written out
+        saved = save_settings(run.prog);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(run.folder.read("kvel119.dat"), old_bytes);
+    EXPECT_EQ(run.folder.names(), std::set<std::string>{"kvel119.dat"});
+    EXPECT_EQ(run.prog.ent.entrant_name[0], "New name");
+    const auto messages = run.sim.find("message");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].value.find("kvel119.dat"), std::string::npos) << messages[0].value;
+}
+
+TEST(SettingsFile, ASettingsPathTakenByAFolderIsReportedNotFatal) {
+    SimProgram run;
+    std::filesystem::create_directory(run.folder.path() / "kvel119.dat");
+    EXPECT_FALSE(save_settings(run.prog));
+    EXPECT_TRUE(std::filesystem::is_directory(run.folder.path() / "kvel119.dat"));
+    const auto messages = run.sim.find("message");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].value.find("settings were not saved in " +
+                                     (run.folder.path() / "kvel119.dat").string()),
+              std::string::npos)
+        << messages[0].value;
+}
+
+TEST(SettingsFile, AMissingOrBrokenFileEndsStartUpWithAMessageAndWritesNothing) {
+    auto with_line = [](int line, std::string text) {
+        std::vector<std::string> lines = sample_settings_lines();
+        lines[line - 1] = std::move(text);
+        return settings_file_of(lines);
+    };
+    std::vector<std::string> short_lines = sample_settings_lines();
+    short_lines.resize(20);
+    struct Case {
+        const char* what;
+        std::optional<std::string> bytes;  // none: no file
+        int error;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, 53, "The settings file kvel119.dat was not found in "},
+        {"line 27 without the spare text", with_line(27, " 1 "), 62,
+         "kvel119.dat cannot be read: it ends before the spare text, which belongs in line 27"},
+        {"cut off after line 20", settings_file_of(short_lines), 62,
+         "it ends before the name of entrant 20, which belongs in line 21"},
+        {"a text where an ID belongs", with_line(7, "Car,abc"), 13,
+         "kvel119.dat cannot be read: line 7 holds the text \"abc\" where the ID of entrant 6 "
+         "belongs"},
+        {"an empty ID", with_line(3, "Ann,"), 13,
+         "line 3 holds nothing where the ID of entrant 2 belongs"},
+        {"a number in quotes", with_line(25, "\"600\", 5 "), 13,
+         "line 25 holds the quoted text \"600\" where the race time belongs"},
+        {"a number beyond the float range", with_line(25, " 1E40 , 5 "), 13,
+         "line 25 holds the number 1E40 (too large) where the race time belongs"},
+        {"a name with a comma moves the items", with_line(1, "Tom,Jr, 12 "), 13,
+         "line 1 holds the text \"Jr\" where the ID of entrant 0 belongs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimProgram run;
+        if (c.bytes) run.folder.write("kvel119.dat", *c.bytes);
+        const auto before = run.folder.names();
+
+        try {
+            load_settings(run.prog);
+            ADD_FAILURE() << "start-up went on";
+        } catch (const ProgramEnd& end) {
+            EXPECT_NE(end.exit_code, 0);
+        }
+        const auto errors = run.sim.find("error");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].target, "load_settings");
+        EXPECT_EQ(errors[0].number, c.error);
+        EXPECT_NE(errors[0].value.find(c.says), std::string::npos) << errors[0].value;
+        EXPECT_EQ(run.folder.names(), before);
+        if (c.bytes) {
+            EXPECT_EQ(run.folder.read("kvel119.dat"), *c.bytes);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kvel

@@ -1,0 +1,147 @@
+#include "shared/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace kvel {
+namespace {
+
+std::vector<Text> all_texts(std::string bytes) {
+    ItemReader reader(std::move(bytes));
+    std::vector<Text> items;
+    while (auto t = reader.read_text()) items.push_back(*t);
+    return items;
+}
+
+using Texts = std::vector<Text>;
+
+TEST(ItemReader, TextItemsAndSeparators) {
+    struct Case { const char* name; std::string bytes; Texts items; };
+    const Case cases[] = {
+        {"comma, colon and CR LF", "a,b:c\r\nd", {"a", "b", "c", "d"}},
+        {"blanks before skipped, after removed", "  Ann Lee  ,\x00 x \r\n"s, {"Ann Lee", "x"}},
+        {"empty items", ",\r\n,", {"", "", "", ""}},
+        {"lone LF is ordinary", "a\nb,c", {"a\nb", "c"}},
+        {"CR without LF", "a\rb", {"a", "b"}},
+        {"final 0x1A is the end", "a,b\r\n\x1A", {"a", "b"}},
+        {"0x1A right after the last item", "abc\x1A", {"abc"}},
+        {"inner 0x1A is ordinary", "a\x1A" "b", {"a\x1A" "b"}},
+        {"double-byte names pass", "\x83\x4a\x83\x8b,x", {"\x83\x4a\x83\x8b" /* カル */, "x"}},
+        {"quote inside an unquoted item", "say \"hi\",x", {"say \"hi\"", "x"}},
+        {"quoted item keeps separators and blanks", "\"a, b: c \" ,x", {"a, b: c ", "x"}},
+        {"quoted item ended by CR LF", "\"q\"\r\nx", {"q", "x"}},
+        {"unclosed quote runs to the CR", "\"abc, def  \r\nnext", {"abc, def", "next"}},
+        {"nothing at all", "", {}},
+        {"only the end mark", "\x1A", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(all_texts(c.bytes), c.items) << c.name;
+}
+
+TEST(ItemReader, NumberItems) {
+    ItemReader reader(" 600 , 5 \r\n-3 ,&H1F:.5 \r\n 1 2,7\r\n");
+    for (float expected : {600.0f, 5.0f, -3.0f, 31.0f, 0.5f}) EXPECT_EQ(reader.read_number(), expected);
+    // A blank ends a number; what follows it before the separator is the next item.
+    EXPECT_EQ(reader.read_number(), 1.0f);
+    EXPECT_EQ(reader.read_number(), 2.0f);
+    EXPECT_EQ(reader.read_number(), 7.0f);
+    EXPECT_TRUE(reader.at_end());
+    EXPECT_EQ(reader.read_number(), std::nullopt);
+}
+
+TEST(ItemReader, UnreadableNumberItemsSayWhy) {
+    struct Case { std::string bytes; const char* why; };
+    const Case cases[] = {
+        {",7", "an empty item where a number belongs"},
+        {"\r\n7", "an empty item where a number belongs"},
+        {"abc,7", "the text \"abc\" where a number belongs"},
+        {"--,7", "the text \"--\" where a number belongs"},
+        {"\"5\",7", "the text \"5\" in double quotes where a number belongs"},
+        {"1E40,7", "a number too large (\"1E40\")"},
+        {"-1D400,7", "a number too large (\"-1D400\")"},
+    };
+    for (const Case& c : cases) {
+        ItemReader reader(c.bytes);
+        std::string why;
+        EXPECT_EQ(reader.read_number(&why), std::nullopt) << c.bytes;
+        EXPECT_EQ(why, c.why) << c.bytes;
+        EXPECT_EQ(reader.read_number(), 7.0f) << "the reader moves past the bad item: " << c.bytes;
+    }
+
+    ItemReader empty("");
+    std::string why;
+    EXPECT_EQ(empty.read_number(&why), std::nullopt);
+    EXPECT_EQ(why, "the end of the file where a number belongs");
+}
+
+TEST(ItemReader, ItemAfterAFinalComma) {
+    // Line 27 with an empty spare text: the text after the "," is empty.
+    ItemReader reader(" 1 ,");
+    EXPECT_EQ(reader.read_number(), 1.0f);
+    EXPECT_FALSE(reader.at_end());
+    EXPECT_EQ(reader.read_text(), Text());
+    EXPECT_TRUE(reader.at_end());
+    EXPECT_EQ(reader.read_text(), std::nullopt);
+}
+
+TEST(ItemReader, LineNumberOfTheItemLastRead) {
+    ItemReader reader("a, 1 \r\nb,x \r\n");
+    EXPECT_EQ(reader.line_number(), 1);
+    reader.read_text();
+    reader.read_number();
+    reader.read_text();
+    EXPECT_EQ(reader.line_number(), 2);
+    EXPECT_EQ(reader.read_number(), std::nullopt);
+    EXPECT_EQ(reader.line_number(), 2);  // the failing item's line, not the next
+}
+
+TEST(ItemWriter, ItemForms) {
+    ItemWriter w;
+    w.text("Tom").text(",").number(12).end_line();
+    w.text("").text(",").number(0).end_line();
+    w.text("Ann Lee").text(",").number(-3).end_line();
+    w.number(604800).text(",").number(2.5f).end_line();
+    w.computed(0.0L + 1).field(format_using("######.##", 61.07f)).end_line();
+    w.text("").end_line();
+    EXPECT_EQ(w.bytes(),
+              "Tom, 12 \r\n"
+              ", 0 \r\n"
+              "Ann Lee,-3 \r\n"
+              " 604800 , 2.5 \r\n"
+              " 1     61.07\r\n"
+              "\r\n");
+}
+
+TEST(ItemWriter, WrittenItemsReadBack) {
+    const float numbers[] = {0, 600, -3, 2.5f, 0.28f, 604800, 1e-6f, -0.5f, 3.4e38f, 123456};
+    ItemWriter w;
+    for (float n : numbers) w.text("name").text(",").number(n).end_line();
+    ItemReader reader(w.bytes() + "\x1A");
+    for (float n : numbers) {
+        EXPECT_EQ(reader.read_text(), "name");
+        EXPECT_EQ(reader.read_number(), n) << n;
+    }
+    EXPECT_TRUE(reader.at_end());
+}
+
+TEST(ItemWriter, ReadBackKeepsSixDigits) {
+    ItemWriter w;
+    w.number(1.0f / 3).end_line();
+    ItemReader reader(w.bytes());
+    EXPECT_EQ(reader.read_number(), 0.333333f);
+}
+
+TEST(ItemWriter, TextWithACommaReadsBackAsTwoItems) {
+    ItemWriter w;
+    w.text("Smith, J").text(",").number(4).end_line();
+    ItemReader reader(w.bytes());
+    EXPECT_EQ(reader.read_text(), "Smith");
+    std::string why;
+    EXPECT_EQ(reader.read_number(&why), std::nullopt);  // "J" where the ID belongs
+    EXPECT_EQ(why, "the text \"J\" where a number belongs");
+}
+
+}  // namespace
+}  // namespace kvel

@@ -1,0 +1,51 @@
+// A whole-program test: one edition on the simulated platform, in a fresh
+// temporary working directory that goes away with the scenario.
+//
+//   Scenario s(EditionId::E131_24c);
+//   s.write_settings(sample_settings());
+//   s.sim.key_at(s.ms(2.0), "s");
+//   s.sim.key_at(s.ms(9.0), "e");
+//   s.sim.message_box_answers.push_back(true);
+//   int code = s.run();
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/sim/sim_platform.h"
+#include "shared/edition.h"
+#include "support/settings_builder.h"
+
+namespace kvel::test {
+
+class Scenario {
+public:
+    explicit Scenario(EditionId edition);
+    ~Scenario();
+    Scenario(const Scenario&) = delete;
+    Scenario& operator=(const Scenario&) = delete;
+
+    const Edition& edition;
+    sim::SimPlatform sim;
+
+    const std::filesystem::path& dir() const { return dir_; }
+    // The settings file under the edition's own name.
+    void write_settings(std::string_view bytes);
+    void write_file(std::string_view name, std::string_view bytes);
+    bool has_file(std::string_view name) const;
+    // The bytes of a file in the working directory; throws when it is missing.
+    std::string file(std::string_view name) const;
+    std::string settings() const { return file(edition.settings_file); }
+    // The virtual time `seconds` after the start.
+    std::int64_t ms(double seconds) const;
+
+    // Runs the program to its end; returns the exit code.
+    int run();
+
+private:
+    std::filesystem::path dir_;
+};
+
+}  // namespace kvel::test
