@@ -6,6 +6,7 @@
 #include "settings/dialogs.h"
 #include "settings/settings_file.h"
 #include "shared/program.h"
+#include "window/binding_plan.h"
 #include "window/button_procedures.h"
 #include "window/controls.h"
 
@@ -13,8 +14,17 @@ namespace kvel {
 
 namespace {
 
+// The sound cues go through the main window's sound control; a window
+// without it cannot start.
+void bind_sound_player(Program& prog) {
+    const ControlRef sound_player{FormId::MainForm, "MCI1"};
+    if (!prog.p.has_control(sound_player))
+        fail(prog, kErrorControlMissing, "program_main", "Control not found: MAINFORM.MCI1");
+}
+
 // Start-up in its fixed order; the main window exists already.
 void program_main(Program& prog) {
+    bind_sound_player(prog);
     load_sound_files(prog);
     create_dialog_forms(prog);
     bind_control_tables(prog);

@@ -17,6 +17,10 @@ Text digits_of(long double p) {
 
 std::int64_t on_time_grid(std::int64_t ms) { return ms / TIME_GRID_MS * TIME_GRID_MS; }
 
+float start_delay_from(double r) { return to_stored(static_cast<long double>(r) * 130 + 20); }
+
+int hold_units(float start_delay) { return nearest_whole(start_delay); }
+
 float race_clock_at(std::int64_t now_ms, std::int64_t race_start_ms) {
     const std::int64_t hundredths = (now_ms - race_start_ms) / 10;
     return static_cast<float>(static_cast<long double>(hundredths) / 100);

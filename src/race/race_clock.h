@@ -11,6 +11,12 @@ namespace kvel {
 // A millisecond reading cut down to the 10 ms grid.
 std::int64_t on_time_grid(std::int64_t ms);
 
+// The countdown's hold in hundredths of a second from a draw r in (0, 1):
+// r x 130 + 20, stored single precision.
+float start_delay_from(double r);
+// The hold as a count of 10 ms pause units, halves upward (20.5 -> 21).
+int hold_units(float start_delay);
+
 // floor((now - start) / 10) / 100, stored single precision.
 float race_clock_at(std::int64_t now_ms, std::int64_t race_start_ms);
 

@@ -13,14 +13,14 @@ void run_countdown(Program& prog) {
     p.set_text(prog.ctl.count, kCaptionPositionVoice);
     prog.start_time_text = p.time_of_day_text();
     prog.countdown_tick = 0;
-    prog.start_delay = to_stored(static_cast<long double>(p.random()) * 130 + 20);
+    prog.start_delay = start_delay_from(p.random());
     for (;;) {
         // Wait for the next change of the seconds; only messages are processed.
         while (p.time_of_day_text() == prog.start_time_text) p.process_messages();
         prog.countdown_tick += 1;
         prog.start_time_text = p.time_of_day_text();
         if (prog.countdown_tick == COUNTDOWN_TICKS) {
-            p.pause_10ms(nearest_whole(prog.start_delay));
+            p.pause_10ms(hold_units(prog.start_delay));
             return;
         }
         if (prog.countdown_tick > 4) cue_countdown_tick(prog, static_cast<int>(prog.countdown_tick));

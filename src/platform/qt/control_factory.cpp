@@ -17,6 +17,17 @@ namespace kvel {
 
 namespace {
 
+// Check boxes and radio buttons answer a click anywhere in their rectangle,
+// not only on the mark and the caption.
+template <typename Button>
+class WholeAreaButton final : public Button {
+public:
+    using Button::Button;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
 QColor rgb(Rgb value) { return QColor::fromRgb(static_cast<QRgb>(value)); }
 
 Qt::Alignment horizontal(Align align) {
@@ -31,12 +42,13 @@ Qt::Alignment horizontal(Align align) {
 void apply_colours(QWidget* w, const ControlLayout& layout) {
     QPalette palette = w->palette();
     const QColor fg = rgb(layout.fg), bg = rgb(layout.bg);
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    // The disabled colours are the normal ones: a window disabled while a
+    // dialog runs draws its controls unchanged, as the old toolkit did.
+    // Push buttons draw their own disabled look (LayoutButton).
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::WindowText, fg);
         palette.setColor(group, QPalette::Text, fg);
         palette.setColor(group, QPalette::ButtonText, fg);
-    }
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::Window, bg);
         palette.setColor(group, QPalette::Base, bg);
         palette.setColor(group, QPalette::Button, bg);
@@ -58,13 +70,13 @@ QWidget* make_widget(const ControlLayout& layout, QWidget* parent) {
             return b;
         }
         case ControlKind::CheckBox: {
-            auto* c = new QCheckBox(caption, parent);
+            auto* c = new WholeAreaButton<QCheckBox>(caption, parent);
             c->setAutoFillBackground(true);
             c->setFocusPolicy(focus_policy(layout));
             return c;
         }
         case ControlKind::RadioButton: {
-            auto* r = new QRadioButton(caption, parent);
+            auto* r = new WholeAreaButton<QRadioButton>(caption, parent);
             r->setAutoFillBackground(true);
             r->setFocusPolicy(focus_policy(layout));
             return r;

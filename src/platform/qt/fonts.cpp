@@ -46,6 +46,9 @@ QFont grid_font(int pixels) {
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPixelSize(pixels);
+    // Solid glyphs like the bitmap font the grid was made for: every inked
+    // pixel is exactly the text colour.
+    font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
 

@@ -41,7 +41,6 @@ public:
     FormId id() const { return id_; }
     const FormLayout& layout() const { return layout_; }
     const Control* find(std::string_view name) const;  // any case
-    const std::vector<Control>& controls() const { return controls_; }
     TextGrid* grid() const { return grid_; }
 
     // Keyboard focus to the window itself; a disabled window takes it as

@@ -22,7 +22,6 @@ public:
     // The oldest character, or the empty text.
     std::string take();
     std::size_t size() const { return keys_.size(); }
-    void clear() { keys_.clear(); }
 
 private:
     std::deque<std::string> keys_;
@@ -43,7 +42,6 @@ public:
     bool empty() const { return events_.empty(); }
     std::size_t size() const { return events_.size(); }
     ButtonEvent take();  // requires !empty()
-    void clear() { events_.clear(); }
 
 private:
     std::deque<ButtonEvent> events_;

@@ -42,7 +42,9 @@ void LayoutButton::paintEvent(QPaintEvent*) {
     QRect text_area = r.adjusted(1, 1, -1, -1);
     if (down) text_area.translate(1, 1);
     p.setFont(font());
-    if (isEnabled()) {
+    // Greyed only when the button itself is disabled, not while its window
+    // is disabled under a dialog.
+    if (!testAttribute(Qt::WA_ForceDisabled)) {
         p.setPen(palette().color(QPalette::ButtonText));
     } else {
         p.setPen(Qt::white);

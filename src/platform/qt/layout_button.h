@@ -2,7 +2,8 @@
 // uses the whole width (the lap buttons are only 21 pixels wide), a dotted
 // focus frame, and the keyboard click of the old toolkit: Enter or Space
 // pressed on the focused button shows it pressed, and the release of the
-// same key clicks it. Other keys pass to the window unhandled.
+// same key clicks it. Other keys pass to the window unhandled. It looks
+// disabled only when disabled itself, not while its window is.
 #pragma once
 
 #include <QPushButton>

@@ -25,10 +25,13 @@ TextGrid::TextGrid(int columns, int rows, QSize surface, QColor background, QWid
       drawing_(surface, QImage::Format_ARGB32_Premultiplied),
       cells_(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(columns), '\0')),
       ink_(static_cast<std::size_t>(rows), std::vector<QRgb>(static_cast<std::size_t>(columns), 0)) {
+    // A cell is one character wide and one character height (the font's
+    // pixel size) high: the internal leading above the glyphs is left out,
+    // so rows keep the pitch the layouts were drawn for.
     QFontMetrics metrics(font_);
     cell_w_ = metrics.horizontalAdvance(QLatin1Char('0'));
-    cell_h_ = metrics.height();
-    ascent_ = metrics.ascent();
+    cell_h_ = font_.pixelSize();
+    ascent_ = metrics.ascent() - std::max(0, metrics.height() - cell_h_);
     drawing_.fill(Qt::transparent);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);

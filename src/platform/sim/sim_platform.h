@@ -218,6 +218,9 @@ public:
     std::string focus_control() const { return focus_control_; }  // "" = the window itself
     std::int64_t clock() const { return clock_; }
     SimSerialPort port;
+    // Another serial port for the program to use in place of `port` (for
+    // example a real one on a pseudo-terminal); `port` then stays closed.
+    SerialPort* serial_override = nullptr;
 
     // The test's own hands on a dialog's controls (typing into an edit box,
     // ticking a box); not recorded.
@@ -263,7 +266,7 @@ public:
     void set_clipboard(std::string_view text) override;
     void mci_command(std::string_view command) override;
     void beep() override;
-    SerialPort& serial() override { return port; }
+    SerialPort& serial() override { return serial_override ? *serial_override : port; }
     std::filesystem::path working_directory() override;
 
 private:

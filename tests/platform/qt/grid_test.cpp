@@ -1,0 +1,142 @@
+// The main window's text grid and clock panel, checked in the pixels the
+// widget paints.
+#include <QImage>
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QTest>
+
+#include "platform/qt/text_grid.h"
+#include "qt_fixture.h"
+
+namespace kvel::qt_test {
+namespace {
+
+// Counts the paint events of a widget and the area they covered.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+    QRegion area;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            area += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+int count_pixels(const QImage& image, QRect area, QRgb colour) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == colour) ++n;
+    return n;
+}
+
+class GridTest : public QtPlatformTest {
+protected:
+    void draw_ready_screen() {
+        platform_->draw_box(56, 32, 180, 53, 15);
+        platform_->draw_line(55, 32, 182, 32, 0);
+        platform_->draw_line(56, 32, 56, 53, 0);
+        platform_->set_text_colour(0);
+        platform_->print_at(0, 2, " Time :   00:00:00'00");
+    }
+    QImage grab() { return grid().grab().toImage(); }
+    TextGrid& grid() { return *platform_->window(FormId::MainForm)->grid(); }
+};
+
+TEST_F(GridTest, ClockPanelIsWhiteWithBlackEdgesUnderTheClockText) {
+    show_main();
+    draw_ready_screen();
+    const QImage image = grab();
+    EXPECT_EQ(image.pixel(55, 32) & 0xFFFFFF, 0x000000u) << "top edge, first point";
+    EXPECT_EQ(image.pixel(182, 32) & 0xFFFFFF, 0x000000u) << "top edge, last point";
+    EXPECT_EQ(image.pixel(56, 53) & 0xFFFFFF, 0x000000u) << "left edge, last point";
+    EXPECT_EQ(image.pixel(180, 53) & 0xFFFFFF, 0xFFFFFFu) << "box corner, inclusive";
+    EXPECT_EQ(image.pixel(181, 34) & 0xFFFFFF, 0xC0C0C0u) << "right of the box: silver";
+    EXPECT_EQ(image.pixel(170, 34) & 0xFFFFFF, 0xFFFFFFu) << "panel above the text";
+
+    const QRect clock = grid().cell_rect(10, 2).united(grid().cell_rect(20, 2));
+    EXPECT_GT(count_pixels(image, clock, 0x000000), 40) << "black digits";
+    EXPECT_GT(count_pixels(image, clock, 0xFFFFFF), 40) << "on the white panel";
+    EXPECT_EQ(grid().row_bytes(2).substr(0, 21), " Time :   00:00:00'00");
+}
+
+TEST_F(GridTest, TextColourOneIsPureBlue) {
+    show_main();
+    platform_->set_text_colour(1);
+    platform_->print_at(10, 2, "12:34:56'78");
+    platform_->set_text_colour(0);
+    platform_->print_at(10, 6, "12:34:56'78");
+    const QImage image = grab();
+    const QRect blue = grid().cell_rect(10, 2).united(grid().cell_rect(20, 2));
+    EXPECT_GT(count_pixels(image, blue, 0x0000FF), 40);
+    EXPECT_EQ(count_pixels(image, blue, 0x000080), 0) << "not navy";
+    EXPECT_EQ(count_pixels(image, blue, 0x000000), 0);
+    const QRect black = grid().cell_rect(10, 6).united(grid().cell_rect(20, 6));
+    EXPECT_GT(count_pixels(image, black, 0x000000), 40);
+    EXPECT_EQ(count_pixels(image, black, 0x808080), 0) << "not grey";
+}
+
+TEST_F(GridTest, OnlyChangedCellsAreRepainted) {
+    FormWindow& main = show_main();
+    draw_ready_screen();
+    PaintCounter counter;
+    grid().installEventFilter(&counter);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    counter.paints = 0;
+    counter.area = {};
+    platform_->print_at(10, 2, "00:00:00'00");  // as it stands
+    platform_->process_one_message();
+    EXPECT_EQ(counter.paints, 0) << "an unchanged clock costs no painting";
+
+    platform_->print_at(10, 2, "00:00:00'01");
+    QTest::qWait(50);  // let the paint arrive
+    EXPECT_GE(counter.paints, 1);
+    const QRect changed = counter.area.boundingRect();
+    EXPECT_LE(changed.width(), 3 * grid().cell_size().width()) << "the changed digit and its neighbours";
+    EXPECT_TRUE(changed.intersects(grid().cell_rect(20, 2)));
+
+    // Hidden and shown again, the window paints the same clock.
+    const QImage before = grab();
+    main.hide();
+    main.show();
+    EXPECT_EQ(grab(), before);
+}
+
+TEST_F(GridTest, ClearingTakesPrintsAndDrawingsAway) {
+    show_main();
+    draw_ready_screen();
+    platform_->clear_drawing();
+    const QImage image = grab();
+    const QRect panel(56, 32, 125, 22);
+    EXPECT_EQ(count_pixels(image, panel, 0xC0C0C0), panel.width() * panel.height());
+    EXPECT_EQ(grid().row_bytes(2), std::string(60, '\0'));
+}
+
+TEST_F(GridTest, APositionOutsideTheGridEndsTheProgram) {
+    show_main();
+    platform_->print_at(58, 19, "xyz");  // runs past the last column: cut
+    EXPECT_EQ(grid().row_bytes(19).substr(58), "xy");
+    for (QPoint at : {QPoint(60, 0), QPoint(0, 20), QPoint(-1, 2)}) {
+        int exit_code = -1;
+        with_modal_answer(
+            [&] {
+                try {
+                    platform_->print_at(at.x(), at.y(), "x");
+                } catch (const ProgramEnd& end) {
+                    exit_code = end.exit_code;
+                }
+            },
+            [](QWidget* box) { box->close(); });
+        EXPECT_EQ(exit_code, 1) << at.x() << "," << at.y();
+    }
+}
+
+}  // namespace
+}  // namespace kvel::qt_test

@@ -1,0 +1,197 @@
+// Windows built from layouts: places, frames, fonts, colours and texts as
+// the program sees them through the platform.
+#include <QButtonGroup>
+#include <QImage>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "platform/qt/cp932.h"
+#include "platform/qt/text_grid.h"
+#include "qt_fixture.h"
+
+namespace kvel::qt_test {
+namespace {
+
+TEST_F(QtPlatformTest, MainWindowOfTheEditionWithClearButtonsKeepsItsLayout) {
+    const FormLayout& layout = form_layout(EditionId::E131_24c, FormId::MainForm);
+    platform_->create_form(FormId::MainForm, layout);
+    FormWindow* main = platform_->window(FormId::MainForm);
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(main->isVisible()) << "1.31b creates its main window hidden";
+    platform_->show_form(FormId::MainForm, true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+
+    // No frame here (offscreen), so the client takes the whole outer size.
+    EXPECT_EQ(main->frameGeometry(), QRect(0, 0, 1023, 767));
+    EXPECT_EQ(main->minimumSize(), main->maximumSize()) << "not resizable";
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Korvik Vimo Ver1.31b (24-ID)"));
+    const Qt::WindowFlags flags = main->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+
+    struct Place {
+        const char* name;
+        QRect at;
+    };
+    for (const Place& p : {Place{"BUTTON27", {91, 2, 161, 22}}, Place{"BUTTON12", {728, 34, 21, 20}},
+                           Place{"BUTTON52", {140, 84, 28, 20}}, Place{"TEXT13", {7, 400, 77, 18}},
+                           Place{"EDIT99", {931, 422, 42, 22}}, Place{"EDIT1", {7, 170, 84, 225}},
+                           Place{"GROUP5", {0, 446, 1008, 62}}})
+        EXPECT_EQ(widget(FormId::MainForm, p.name)->geometry(), p.at) << p.name;
+
+    // The lap buttons' full-width captions fit their 21 pixels.
+    auto* lap = static_cast<QPushButton*>(widget(FormId::MainForm, "BUTTON10"));
+    EXPECT_EQ(lap->text(), QString::fromUtf8("９"));
+    EXPECT_LE(QFontMetrics(lap->font()).horizontalAdvance(lap->text()), lap->width() - 2);
+    EXPECT_FALSE(widget(FormId::MainForm, "MCI1")->isVisible());
+    ASSERT_NE(main->grid(), nullptr);
+    EXPECT_EQ(main->grid()->columns(), 130);
+    EXPECT_EQ(main->grid()->rows(), 50);
+}
+
+TEST_F(QtPlatformTest, ControlsTakeTheirKindFontAndColoursFromTheLayout) {
+    show_main();
+    auto* label = static_cast<QLabel*>(widget(FormId::MainForm, "TEXT1"));
+    EXPECT_EQ(label->palette().color(QPalette::Window), QColor(0x00FFFF)) << "aqua name label";
+    EXPECT_EQ(label->frameShape(), QFrame::Box) << "thin border";
+    EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
+    auto* box = static_cast<QLineEdit*>(widget(FormId::MainForm, "EDIT1"));
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_EQ(box->palette().color(QPalette::Base), QColor(Qt::white));
+    auto* laps = static_cast<QPlainTextEdit*>(widget(FormId::MainForm, "EDIT2"));
+    EXPECT_TRUE(laps->isReadOnly());
+    EXPECT_EQ(laps->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(widget(FormId::MainForm, "BUTTON1")->palette().color(QPalette::Button), QColor(0xC0C0C0));
+
+    // The layouts' MS P Gothic is the installed IPA P Gothic at its point size;
+    // a Japanese caption has real glyphs in it.
+    const QFont font = widget(FormId::MainForm, "BUTTON3")->font();
+    EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(font.pointSize(), 10);
+    QFontMetrics metrics(font);
+    for (char32_t ch : QString::fromUtf8("０計測ﾌｧｲﾙ〜").toUcs4()) EXPECT_TRUE(metrics.inFontUcs4(ch)) << static_cast<unsigned>(ch);
+
+    platform_->set_font_height({FormId::MainForm, "button3"}, 12);
+    EXPECT_EQ(widget(FormId::MainForm, "BUTTON3")->font().pixelSize(), 12);
+    EXPECT_EQ(QFontInfo(widget(FormId::MainForm, "BUTTON3")->font()).family(), QStringLiteral("IPAPGothic"));
+}
+
+TEST_F(QtPlatformTest, DialogsAreTopLevelWindowsThatADisabledMainWindowLeavesUsable) {
+    show_main();
+    platform_->create_form(FormId::Form4, test_dialog_layout());
+    FormWindow* dialog = platform_->window(FormId::Form4);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->parentWidget(), nullptr);
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint) << "the layout has no close box";
+
+    QWidget* save = widget(FormId::MainForm, "BUTTON1");
+    QWidget* name = widget(FormId::MainForm, "TEXT1");
+    const QImage save_enabled = save->grab().toImage(), name_enabled = name->grab().toImage();
+
+    platform_->activate_form(FormId::Form4);
+    platform_->show_form(FormId::Form4, true);
+    platform_->enable_form(FormId::MainForm, false);
+    EXPECT_FALSE(platform_->window(FormId::MainForm)->isEnabled());
+    EXPECT_TRUE(dialog->isEnabled());
+    EXPECT_TRUE(widget(FormId::Form4, "BUTTON39")->isEnabled());
+    EXPECT_EQ(dialog->frameGeometry().topLeft(), QPoint(100, 100));
+
+    // Under a dialog the main window's controls look as they did; only a
+    // control disabled itself looks disabled.
+    EXPECT_EQ(save->grab().toImage(), save_enabled);
+    EXPECT_EQ(name->grab().toImage(), name_enabled);
+    platform_->enable_form(FormId::MainForm, true);
+    platform_->set_enabled({FormId::MainForm, "BUTTON1"}, false);
+    EXPECT_NE(save->grab().toImage(), save_enabled);
+}
+
+TEST_F(QtPlatformTest, TextsCrossTheBoundaryAsCodePage932) {
+    show_main();
+    struct Case {
+        const char* what;
+        std::string cp932;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {"ASCII", "Machine0", "Machine0"},
+        {"kanji", "\x8c\x76\x91\xaa", QString::fromUtf8("計測")},
+        {"wave dash", "A\x81\x60" "B", QString::fromUtf8("A～B")},
+        {"half-width katakana", "\xcc\xa7\xb2\xd9", QString::fromUtf8("ﾌｧｲﾙ")},
+        {"empty", "", ""},
+    };
+    const ControlRef label{FormId::MainForm, "TEXT1"};
+    for (const Case& c : cases) {
+        platform_->set_text(label, c.cp932);
+        EXPECT_EQ(static_cast<QLabel*>(widget(FormId::MainForm, "TEXT1"))->text(), c.shown) << c.what;
+        EXPECT_EQ(platform_->get_text(label), c.cp932) << c.what;
+    }
+    // What an operator types into a box comes back as code page 932; the
+    // wave dash of a Japanese input method included.
+    platform_->create_form(FormId::Form4, test_dialog_layout());
+    static_cast<QLineEdit*>(widget(FormId::Form4, "EDIT1"))->setText(QString::fromUtf8("〜ｱ計€"));
+    EXPECT_EQ(platform_->get_text({FormId::Form4, "edit1"}), "\x81\x60\xb1\x8c\x76?");
+}
+
+TEST_F(QtPlatformTest, LapListsTakeAndGiveCrLfLines) {
+    show_main();
+    const ControlRef laps{FormId::MainForm, "EDIT2"};
+    platform_->set_text(laps, "  2   61.07\r\n  1   30.50");
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(widget(FormId::MainForm, "EDIT2"))->blockCount(), 2);
+    EXPECT_EQ(platform_->get_text(laps), "  2   61.07\r\n  1   30.50");
+}
+
+TEST_F(QtPlatformTest, CheckBoxesAndRadioButtonsAreSetOneByOne) {
+    show_main();
+    platform_->create_form(FormId::Form4, test_dialog_layout());
+    const ControlRef beep{FormId::Form4, "RADIO1"}, mci{FormId::Form4, "RADIO2"}, check{FormId::Form4, "CHECK1"};
+    platform_->set_checked(check, true);
+    EXPECT_TRUE(platform_->is_checked(check));
+    platform_->set_checked(beep, true);
+    platform_->set_checked(mci, true);
+    EXPECT_TRUE(platform_->is_checked(beep)) << "setting one radio button leaves the other";
+    EXPECT_TRUE(platform_->is_checked(mci));
+    // The operator's click still picks one of the group.
+    platform_->show_form(FormId::Form4, true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(platform_->window(FormId::Form4)));
+    platform_->set_checked(mci, false);
+    click(widget(FormId::Form4, "RADIO2"));
+    EXPECT_FALSE(platform_->is_checked(beep));
+    EXPECT_TRUE(platform_->is_checked(mci));
+    auto* list = static_cast<QListWidget*>(widget(FormId::Form4, "LIST1"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), QString::fromUtf8("計測"));
+}
+
+TEST_F(QtPlatformTest, AMissingControlOrFormEndsTheProgramWithAnErrorBox) {
+    show_main();
+    QString shown;
+    int exit_code = -1;
+    with_modal_answer(
+        [&] {
+            try {
+                platform_->set_text({FormId::MainForm, "BUTTON99"}, "x");
+            } catch (const ProgramEnd& end) {
+                exit_code = end.exit_code;
+            }
+        },
+        [&](QWidget* box) {
+            shown = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+            box->close();
+        });
+    EXPECT_EQ(exit_code, 1);
+    EXPECT_TRUE(shown.contains(QStringLiteral("BUTTON99"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Error 5 in set_text"))) << shown.toStdString();
+    EXPECT_FALSE(platform_->has_control({FormId::Form2, "BUTTON41"}));
+    EXPECT_TRUE(platform_->has_control({FormId::MainForm, "button1"}));
+}
+
+}  // namespace
+}  // namespace kvel::qt_test
