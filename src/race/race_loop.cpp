@@ -33,7 +33,7 @@ void apply_race_time_limit(Program& prog) {
         prog.time_up_state = SIGNAL_RELEASED;
         send_signal(prog, SIGNAL_RELEASE);
     }
-    if (clock - static_cast<long double>(TIME_UP_BEEP_S) <= race_time) cue_time_up_beep(prog);
+    if (clock - static_cast<long double>(TIME_UP_BEEP_S) < race_time) cue_time_up_beep(prog);
 }
 
 void show_clock(Program& prog) {

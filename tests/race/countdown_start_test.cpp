@@ -75,7 +75,8 @@ TEST(Countdown, TicksAtTheChangesOfTheSecondsThenTheHoldThenTheStart) {
         EXPECT_TRUE(beeps_between(s.sim, 0, of_day(12, 0, 5)).empty());
         for (int tick = 5; tick <= 9; ++tick) {
             SCOPED_TRACE(tick);
-            const std::vector<std::int64_t> burst = beeps_between(s.sim, of_day(12, 0, tick), of_day(12, 0, tick + 1));
+            const std::vector<std::int64_t> burst =
+                beeps_between(s.sim, of_day(12, 0, tick), of_day(12, 0, tick + 1));
             ASSERT_FALSE(burst.empty());
             EXPECT_EQ(burst.front(), of_day(12, 0, tick));
             EXPECT_LE(burst.back(), of_day(12, 0, tick, 300));

@@ -53,7 +53,9 @@ TEST(RaceFlow, CountdownLapsTimeUpFinishesEndResumeAndResetInEveryEdition) {
         s.race_start = of_day(12, 0, 10) + kFirstHoldMs;
 
         std::map<double, Snapshot> seen;
-        auto look = [&](double clock) { s.at(clock, [&, clock](sim::SimPlatform& sim) { seen[clock] = take(sim, n, entrants); }); };
+        auto look = [&](double clock) {
+            s.at(clock, [&, clock](sim::SimPlatform& sim) { seen[clock] = take(sim, n, entrants); });
+        };
 
         // RUNNING: entrant 0 by key, entrant 1 by key (one lap under the
         // minimum), entrant 3 by its lap button.
@@ -94,7 +96,8 @@ TEST(RaceFlow, CountdownLapsTimeUpFinishesEndResumeAndResetInEveryEdition) {
         s.sim.key_at(r2 + 12'010, "c");
         std::map<int, std::string> positions_after_reset;
         s.sim.at(r2 + 12'030, [&](sim::SimPlatform& sim) {
-            for (int e = 0; e < entrants; ++e) positions_after_reset[e] = sim.text(FormId::MainForm, n.position(e));
+            for (int e = 0; e < entrants; ++e)
+                positions_after_reset[e] = sim.text(FormId::MainForm, n.position(e));
         });
         s.sim.key_at(r2 + 13'010, "s");
         s.sim.key_at(r2 + 14'010, "s");

@@ -109,7 +109,7 @@ TEST(RaceLoopCodes, EntrantKeysAndLapButtonsPerEdition) {
         const RaceControls& n = s.names;
         const int entrants = s.edition.entrant_count;
         const int columns = id == EditionId::E121_8 ? 10 : entrants;
-        s.write_settings(named_entrants().text());
+        s.write_settings(named_entrants().sound_mci(1).text());
         s.sim.key_at(of_day(12, 0, 1), "s");
         s.race_start = of_day(12, 0, 1);
         for (std::size_t k = 0; k < keys.size(); ++k) s.key(10.0 + static_cast<double>(k), keys.substr(k, 1));
@@ -124,6 +124,10 @@ TEST(RaceLoopCodes, EntrantKeysAndLapButtonsPerEdition) {
             if (e >= 10 && !s.edition.slash_star_entrants()) return -1;
             return e < entrants ? e : -1;
         };
+        std::size_t passings = static_cast<std::size_t>(entrants);  // one per lap button
+        for (std::size_t k = 0; k < keys.size(); ++k) passings += entrant_of_key(k) >= 0;
+        // A dropped code sounds nothing: only passings give the lap cue.
+        EXPECT_EQ(count_mci(s.sim, "play  kvels01.wav"), passings);
         for (int e = 0; e < columns; ++e) {
             SCOPED_TRACE(e);
             std::string expected;

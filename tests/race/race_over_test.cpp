@@ -48,7 +48,7 @@ TEST(RaceOver, SaveAnnounceIgnoredPassingsCancelledExitResumeAndReset) {
         s.key(30.00, "a");
         s.key(31.00, "A");
         s.sim.save_dialog_answers = {results, results};
-        s.key(32.00, "c");  // positions and the announcement
+        s.key(32.00, ".");  // positions and the announcement
         // The exit question cancelled: still RACE_OVER.
         s.key(33.00, "e");
         s.sim.message_box_answers.push_back(false);

@@ -105,10 +105,10 @@ TEST(SoundCues, EachSiteInEachSoundMode) {
         both.push_back("beep*31 [" + std::to_string(tick * 1000) + "," + std::to_string(tick * 1000 + 300) + "]");
         if (tick == 5) both.push_back("play kvels02.wav @5300");  // after the burst, on tick 5 only
     }
-    for (const char* t : {"beep*101 [11090,12090]", "play kvels03.wav @12090",   // start: beeps, then the wave
-                          "beep*1 [16100,16100]", "play  kvels01.wav @16100",    // lap: beep, then the wave
-                          "play kvels04.wav @18100", "beep*3 [18100,18100]",     // Stop: wave, then three beeps
-                          "play kvels04.wav @21090", "beep*100 [21090,22080]",   // time-up: wave, then a beep a pass
+    for (const char* t : {"beep*101 [11090,12090]", "play kvels03.wav @12090",  // start: beeps, then the wave
+                          "beep*1 [16100,16100]", "play  kvels01.wav @16100",   // lap: beep, then the wave
+                          "play kvels04.wav @18100", "beep*3 [18100,18100]",    // Stop: wave, then three beeps
+                          "play kvels04.wav @21090", "beep*100 [21090,22080]",  // time-up: wave, a beep a pass
                           "play kvels04.wav @25100", "beep*3 [25100,25100]"})
         both.push_back(t);
     std::vector<std::string> beeps_only = loads;
@@ -131,7 +131,8 @@ TEST(SoundCues, EachSiteInEachSoundMode) {
         for (EditionId id : {EditionId::E131_24c, EditionId::E121_8}) {
             RaceScenario s(id);
             SCOPED_TRACE(std::string(m.name) + " " + std::string(s.edition.program_name));
-            s.write_settings(named_entrants().race_time(10).sound_beep(m.beep).sound_mci(m.mci).sound_none(m.none).text());
+            s.write_settings(
+                named_entrants().race_time(10).sound_beep(m.beep).sound_mci(m.mci).sound_none(m.none).text());
             s.sim.key_at(of_day(12, 0, 0, 900), "c");
             s.race_start = of_day(12, 0, 10) + kFirstHoldMs;
             s.key(5.00, "0");
