@@ -21,7 +21,6 @@ void compute_positions(Program& prog) {
         const long double pos = e < static_cast<std::size_t>(n) ? t.position[e] : 0.0f;
         prog.p.set_text(prog.ctl.position[e], computed_number_text(pos + 1));
     }
-    prog.text_colour = 0;
     prog.p.set_text_colour(0);
 }
 

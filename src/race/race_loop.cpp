@@ -22,7 +22,6 @@ void apply_race_time_limit(Program& prog) {
     if (clock - static_cast<long double>(TIME_UP_WINDOW_S) < race_time &&
         prog.time_up_state == SIGNAL_IDLE) {
         prog.time_up_state = SIGNAL_MARKED;
-        prog.text_colour = 1;
         p.set_text_colour(1);
         if (prog.opt.com_port >= 1) send_signal(prog, SIGNAL_MARK);
         p.set_text(prog.ctl.start, kCaptionEnd);

@@ -43,7 +43,6 @@ Entry reset_from_race_over(Program& prog) {
 
 Entry resume_race(Program& prog) {
     for (int e = 0; e < prog.ed.entrant_count; ++e) prog.ent.finished[e] = 0;
-    prog.text_colour = 0;
     prog.p.set_text_colour(0);
     set_running_buttons(prog);
     return Entry::RaceLoop;

@@ -60,7 +60,6 @@ struct Program {
     float countdown_tick = 0;
     float start_delay = 0;
     float stop_clock = 0;
-    int text_colour = 0;
 
     SignalState start_signal_state = SIGNAL_IDLE;
     SignalState time_up_state = SIGNAL_IDLE;

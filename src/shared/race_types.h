@@ -22,9 +22,6 @@ inline bool code_is(const std::string& code, std::initializer_list<std::string_v
     return false;
 }
 
-// The race state is the loop that runs; this names them for tests and logs.
-enum class RaceState { Ready, Countdown, Running, Closing, RaceOver };
-
 enum SignalState { SIGNAL_IDLE = 0, SIGNAL_MARKED = 1, SIGNAL_RELEASED = 2 };
 
 // Characters sent to the timing receiver.
@@ -48,7 +45,6 @@ inline constexpr std::string_view kCaptionStart = "Start(S+)", kCaptionStop = "S
                                   kCaptionPositionVoice = "Position/Voice(C.)";
 
 // Error numbers shown with a failure.
-inline constexpr int kErrorPortOpen = 60, kErrorQueue = 61, kErrorBreak = 27, kErrorLine = 53,
-                     kErrorSettings = 53, kErrorFile = 75;
+inline constexpr int kErrorPortOpen = 60, kErrorQueue = 61, kErrorBreak = 27, kErrorLine = 53;
 
 }  // namespace kvel
