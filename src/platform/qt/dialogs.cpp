@@ -6,11 +6,23 @@
 
 namespace kvel {
 
+namespace {
+
+// Runs a modal box and gives the activation back to its owner afterwards,
+// so keys reach the window that asked.
+int run_owned(QDialog& box, QWidget* owner) {
+    const int result = box.exec();
+    if (owner) owner->activateWindow();
+    return result;
+}
+
+}  // namespace
+
 bool ask_ok_cancel_box(QWidget* owner, const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, owner);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Ok;
+    return run_owned(box, owner) == QMessageBox::Ok;
 }
 
 QString save_file_name(QWidget* owner, const QString& directory, const QString& initial_name,
@@ -21,14 +33,14 @@ QString save_file_name(QWidget* owner, const QString& directory, const QString& 
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDirectory(directory);
     dialog.selectFile(initial_name);
-    if (dialog.exec() != QDialog::Accepted) return {};
+    if (run_owned(dialog, owner) != QDialog::Accepted) return {};
     const QStringList chosen = dialog.selectedFiles();
     return chosen.isEmpty() ? QString() : chosen.front();
 }
 
 void information_box(QWidget* owner, const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, owner);
-    box.exec();
+    run_owned(box, owner);
 }
 
 void error_box(QWidget* owner, int number, const QString& place, const QString& text) {
@@ -37,7 +49,7 @@ void error_box(QWidget* owner, int number, const QString& place, const QString& 
     message += QStringLiteral("Error %1 in %2").arg(number).arg(place);
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kProductTitle), message, QMessageBox::Ok,
                     owner);
-    box.exec();
+    run_owned(box, owner);
 }
 
 }  // namespace kvel

@@ -136,6 +136,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool FormWindow::focusNextPrevChild(bool next) {
+    // A disabled window (a dialog is open) keeps its focus where it is.
+    if (!isEnabled()) return true;
     move_focus(next);
     return true;
 }
