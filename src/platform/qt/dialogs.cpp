@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <QWindow>
 
 namespace kvel {
 
@@ -39,8 +40,20 @@ QString save_file_name(QWidget* owner, const QString& directory, const QString& 
 }
 
 void information_box(QWidget* owner, const QString& caption, const QString& text) {
-    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, owner);
-    run_owned(box, owner);
+    // The program goes on behind the message, so that a race keeps its clock
+    // and its laps, and the box does not take the keyboard from the window
+    // the operator types into. It has no parent: no dialog that disables or
+    // hides its owner takes the message with it.
+    auto* box = new QMessageBox(QMessageBox::Information, caption, text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setWindowModality(Qt::NonModal);
+    if (owner) {
+        box->winId();
+        owner->window()->winId();
+        box->windowHandle()->setTransientParent(owner->window()->windowHandle());
+    }
+    box->show();
 }
 
 void error_box(QWidget* owner, int number, const QString& place, const QString& text) {

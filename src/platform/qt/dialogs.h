@@ -20,6 +20,8 @@ bool ask_ok_cancel_box(QWidget* owner, const QString& caption, const QString& te
 QString save_file_name(QWidget* owner, const QString& directory, const QString& initial_name,
                        const QString& filter);
 
+// Shows a message with OK and returns at once; the box stays until the
+// operator closes it.
 void information_box(QWidget* owner, const QString& caption, const QString& text);
 
 // A failure: the error number, the place and the words, under the product

@@ -108,12 +108,25 @@ TEST_F(QtPlatformTest, ErrorBoxShowsNumberAndPlaceAndStaysUsableOverADisabledMai
     EXPECT_TRUE(text.contains(QStringLiteral("COM1 cannot be opened.")));
     EXPECT_TRUE(text.contains(QStringLiteral("Error 60 in open_serial_port")));
 
-    with_modal_answer([&] { platform_->show_message("Korvik Vimo", "\x95\xdb\x91\xb6"); },  // 保存
-                      [&](QWidget* box) {
-                          EXPECT_EQ(box_text(box), QString::fromUtf8("保存"));
-                          EXPECT_TRUE(box->isEnabled());
-                          box->close();
-                      });
+}
+
+TEST_F(QtPlatformTest, MessageLeavesTheProgramRunningAndTheKeyboardWithTheMainWindow) {
+    show_main();
+    platform_->create_form(FormId::Form4, test_dialog_layout());
+    platform_->show_form(FormId::Form4, true);
+    platform_->enable_form(FormId::MainForm, false);
+    platform_->show_message("Korvik Vimo", "\x95\xdb\x91\xb6");  // 保存: returns at once
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QMessageBox* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box_text(box), QString::fromUtf8("保存"));
+    // Neither the disabled main window nor hiding the dialog takes it away.
+    EXPECT_TRUE(box->isEnabled());
+    platform_->show_form(FormId::Form4, false);
+    EXPECT_TRUE(box->isVisible());
+    box->close();
 }
 
 TEST_F(QtPlatformTest, ClipboardGetsPlainTextUpToTheFirstNul) {
