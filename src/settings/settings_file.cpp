@@ -25,6 +25,7 @@
 #include <variant>
 #include <vector>
 
+#include "shared/names.h"
 #include "shared/number_text.h"
 #include "shared/program.h"
 #include "shared/text_file.h"
@@ -117,13 +118,6 @@ SettingsValues values_of(const Program& prog) {
 
 // ---- the file's name ----
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 // The edition's file when it exists, else an existing file whose name
 // differs only in case (the first in byte order), else the edition's name.
 fs::path settings_path(Program& prog) {
@@ -135,7 +129,7 @@ fs::path settings_path(Program& prog) {
     std::vector<std::string> variants;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string found = it->path().filename().string();
-        if (same_ignoring_case(found, name)) variants.push_back(std::move(found));
+        if (same_name(found, name)) variants.push_back(std::move(found));
     }
     if (variants.empty()) return dir / name;
     return dir / *std::min_element(variants.begin(), variants.end());

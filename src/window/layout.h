@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shared/edition.h"
+#include "shared/names.h"
 
 namespace kvel {
 
@@ -88,7 +89,5 @@ struct FormLayout {
 // The five forms of an edition, by FormId.
 const FormLayout& form_layout(EditionId edition, FormId form);
 
-// Case-insensitive name comparison used for every control and form lookup.
-bool same_name(std::string_view a, std::string_view b);
 
 }  // namespace kvel
