@@ -8,9 +8,8 @@ void polling_pass(Program& prog) {
     Platform& p = prog.p;
     p.process_messages();
     prog.command_code = p.take_key();
-    if (prog.opt.com_port >= 1 && serial_input_waiting(prog)) {
-        if (read_id_frame(prog)) decode_received_id(prog);
-    }
+    // read_id_frame reads only when a port is configured and input waits.
+    if (read_id_frame(prog)) decode_received_id(prog);
     if (p.event_pending()) p.do_events();
 }
 

@@ -41,8 +41,7 @@ void fill(Program& prog, int rows) {
 // Reads one waiting ID frame and shows it; nothing is translated, so a
 // start or receiver-check code does nothing here.
 void show_received_id(Program& prog) {
-    if (prog.opt.com_port < 1 || !serial_input_waiting(prog)) return;
-    if (!read_id_frame(prog)) return;
+    if (!read_id_frame(prog)) return;  // reads only with a port and input waiting
     if (text_to_number(prog.rx_id_text) <= kLargestShownId)
         prog.p.set_text(name_id_controls(prog.ed.id).rx_display, prog.rx_id_text);
 }
