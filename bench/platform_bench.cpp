@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/qt/qt_platform.h"
+#include "window/form_layouts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need, on Debian 12, when missing.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev
+packages=(cmake g++ make pkg-config python3 libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev
           libasound2-dev fonts-ipafont-gothic xvfb xauth xdotool xclip x11-utils x11-apps)
 missing=()
 for p in "${packages[@]}"; do

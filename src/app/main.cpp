@@ -1,5 +1,5 @@
 // One deliverable: hands its edition to the shared program.
-#include "platform/qt/qt_main.h"
+#include "app/qt_main.h"
 
 int main(int argc, char** argv) {
     return kvel::run_desktop_program(argc, argv, KVEL_EDITION);

@@ -1,4 +1,4 @@
-#include "platform/qt/qt_main.h"
+#include "app/qt_main.h"
 
 #include <QApplication>
 #include <filesystem>

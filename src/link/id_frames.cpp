@@ -1,8 +1,8 @@
 // ID frames from the timing receiver and their translation into command
 // codes.
 #include "link/serial_link.h"
-#include "race/sound_cues.h"
-#include "shared/program.h"
+#include "program/program.h"
+#include "program/sound_cues.h"
 #include "shared/race_types.h"
 
 namespace kvel {

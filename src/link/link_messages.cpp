@@ -1,7 +1,7 @@
 #include "link/link_messages.h"
 
 #include "link/serial_link.h"
-#include "shared/program.h"
+#include "program/program.h"
 #include "shared/race_types.h"
 
 namespace kvel {

@@ -3,7 +3,7 @@
 
 #include "link/link_messages.h"
 #include "link/serial_link.h"
-#include "shared/program.h"
+#include "program/program.h"
 
 namespace kvel {
 

@@ -1,4 +1,4 @@
-#include "window/layout.h"
+#include "platform/form_layout.h"
 
 namespace kvel {
 

@@ -1,6 +1,7 @@
-// Window layouts as data: every form and control with its name, kind,
-// geometry, caption, font and colours. The simulated platform models them
-// and the Qt platform renders them; the core only names them.
+// The form and control vocabulary the platform speaks: every form and
+// control as data, with its name, kind, geometry, caption, font and colours.
+// The window layer's tables fill it in; the simulated platform models it and
+// the Qt platform renders it.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/edition.h"
 #include "shared/names.h"
 
 namespace kvel {
@@ -85,9 +85,5 @@ struct FormLayout {
 
     const ControlLayout* find(std::string_view control_name) const;  // any case
 };
-
-// The five forms of an edition, by FormId.
-const FormLayout& form_layout(EditionId edition, FormId form);
-
 
 }  // namespace kvel

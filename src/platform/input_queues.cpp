@@ -1,4 +1,4 @@
-#include "platform/qt/input_queues.h"
+#include "platform/input_queues.h"
 
 #include <utility>
 

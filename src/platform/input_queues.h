@@ -7,7 +7,7 @@
 #include <deque>
 #include <string>
 
-#include "window/layout.h"
+#include "platform/form_layout.h"
 
 namespace kvel {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "window/layout.h"
+#include "platform/form_layout.h"
 
 namespace kvel {
 

@@ -1,6 +1,8 @@
 // Start-up binding of the control tables and role references, the Name/ID
 // rows' re-binding, and the entrant name captions.
-#include "shared/program.h"
+#include "program/control_binding.h"
+
+#include "program/program.h"
 #include "window/binding_plan.h"
 #include "window/controls.h"
 #include "window/dialog_names.h"

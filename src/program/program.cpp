@@ -1,4 +1,4 @@
-#include "shared/program.h"
+#include "program/program.h"
 
 namespace kvel {
 

@@ -1,6 +1,6 @@
-#include "race/race_time_label.h"
+#include "program/race_time_label.h"
 
-#include "shared/program.h"
+#include "program/program.h"
 
 namespace kvel {
 

@@ -1,7 +1,7 @@
-#include "race/sound_cues.h"
+#include "program/sound_cues.h"
 
-#include "race/race_clock.h"
-#include "shared/program.h"
+#include "program/program.h"
+#include "shared/race_types.h"
 
 namespace kvel {
 

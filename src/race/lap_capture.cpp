@@ -1,6 +1,6 @@
 #include "race/lap_capture.h"
 
-#include "shared/program.h"
+#include "program/program.h"
 
 namespace kvel {
 

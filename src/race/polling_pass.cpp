@@ -1,6 +1,6 @@
 #include "link/serial_link.h"
+#include "program/program.h"
 #include "race/entries.h"
-#include "shared/program.h"
 
 namespace kvel {
 

@@ -1,6 +1,6 @@
 #include "race/positions.h"
 
-#include "shared/program.h"
+#include "program/program.h"
 
 namespace kvel {
 

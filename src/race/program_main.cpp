@@ -1,14 +1,16 @@
 #include "race/program_main.h"
 
 #include "link/serial_link.h"
+#include "program/button_events.h"
+#include "program/control_binding.h"
+#include "program/program.h"
+#include "program/sound_cues.h"
 #include "race/entries.h"
-#include "race/sound_cues.h"
 #include "settings/dialogs.h"
 #include "settings/settings_file.h"
-#include "shared/program.h"
 #include "window/binding_plan.h"
-#include "window/button_procedures.h"
 #include "window/controls.h"
+#include "window/form_layouts.h"
 
 namespace kvel {
 

@@ -15,8 +15,6 @@ Text digits_of(long double p) {
 
 }  // namespace
 
-std::int64_t on_time_grid(std::int64_t ms) { return ms / TIME_GRID_MS * TIME_GRID_MS; }
-
 float start_delay_from(double r) { return to_stored(static_cast<long double>(r) * 130 + 20); }
 
 int hold_units(float start_delay) { return nearest_whole(start_delay); }

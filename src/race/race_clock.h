@@ -5,11 +5,9 @@
 #include <cstdint>
 
 #include "shared/number_text.h"
+#include "shared/race_types.h"
 
 namespace kvel {
-
-// A millisecond reading cut down to the 10 ms grid.
-std::int64_t on_time_grid(std::int64_t ms);
 
 // The countdown's hold in hundredths of a second from a draw r in (0, 1):
 // r x 130 + 20, stored single precision.

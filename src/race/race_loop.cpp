@@ -1,12 +1,12 @@
 // RUNNING and CLOSING: one loop, told apart by the start button's caption.
+#include "program/program.h"
+#include "program/sound_cues.h"
 #include "race/entries.h"
 #include "race/lap_capture.h"
 #include "race/positions.h"
 #include "race/race_clock.h"
 #include "race/signals.h"
-#include "race/sound_cues.h"
 #include "results/announcement.h"
-#include "shared/program.h"
 
 namespace kvel {
 

@@ -1,6 +1,7 @@
 // RACE_OVER: the finished race stays on the window; save, announce, resume
 // or reset.
 #include "link/serial_link.h"
+#include "program/program.h"
 #include "race/entries.h"
 #include "race/positions.h"
 #include "race/signals.h"
@@ -8,7 +9,6 @@
 #include "results/results_file.h"
 #include "settings/dialogs.h"
 #include "settings/exit_sequence.h"
-#include "shared/program.h"
 
 namespace kvel {
 

@@ -1,9 +1,9 @@
 // COUNTDOWN and the race start.
+#include "program/program.h"
+#include "program/sound_cues.h"
 #include "race/entries.h"
 #include "race/race_clock.h"
 #include "race/signals.h"
-#include "race/sound_cues.h"
-#include "shared/program.h"
 
 namespace kvel {
 

@@ -1,11 +1,11 @@
 // READY: the reset entry, the re-entry after Name/ID, and the ready loop.
 #include "link/serial_link.h"
+#include "program/program.h"
+#include "program/race_time_label.h"
 #include "race/entries.h"
-#include "race/race_time_label.h"
 #include "race/signals.h"
 #include "settings/dialogs.h"
 #include "settings/exit_sequence.h"
-#include "shared/program.h"
 
 namespace kvel {
 

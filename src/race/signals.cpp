@@ -1,7 +1,7 @@
 #include "race/signals.h"
 
 #include "link/serial_link.h"
-#include "shared/program.h"
+#include "program/program.h"
 
 namespace kvel {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "program/program.h"
 #include "shared/number_text.h"
-#include "shared/program.h"
 
 namespace kvel {
 

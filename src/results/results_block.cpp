@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
+#include "program/program.h"
 #include "shared/number_text.h"
-#include "shared/program.h"
 
 namespace kvel {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "program/program.h"
 #include "results/results_block.h"
 #include "shared/number_text.h"
-#include "shared/program.h"
 #include "shared/text_file.h"
 
 namespace kvel {

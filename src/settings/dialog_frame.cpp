@@ -1,8 +1,8 @@
 #include "settings/dialog_frame.h"
 
+#include "program/program.h"
 #include "settings/dialogs.h"
-#include "shared/program.h"
-#include "window/layout.h"
+#include "window/form_layouts.h"
 
 namespace kvel {
 

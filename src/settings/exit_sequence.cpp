@@ -4,9 +4,9 @@
 
 #include "link/serial_link.h"
 #include "platform/platform.h"
-#include "race/sound_cues.h"
+#include "program/program.h"
+#include "program/sound_cues.h"
 #include "settings/settings_file.h"
-#include "shared/program.h"
 
 namespace kvel {
 

@@ -1,10 +1,10 @@
 // Help and About. Version 1.31b runs them in the dialog frame with their
 // "Close" buttons; 1.21b hands the form to the platform's modal-form
 // routine, leaving the main window usable and command_code untouched.
+#include "program/program.h"
 #include "settings/dialog_frame.h"
 #include "settings/dialogs.h"
-#include "shared/program.h"
-#include "window/layout.h"
+#include "window/form_layouts.h"
 
 namespace kvel {
 

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "link/serial_link.h"
+#include "program/control_binding.h"
+#include "program/program.h"
 #include "settings/dialog_frame.h"
 #include "settings/dialogs.h"
 #include "settings/name_entry.h"
 #include "settings/settings_file.h"
-#include "shared/program.h"
 
 namespace kvel {
 

@@ -25,9 +25,9 @@
 #include <variant>
 #include <vector>
 
+#include "program/program.h"
 #include "shared/names.h"
 #include "shared/number_text.h"
-#include "shared/program.h"
 #include "shared/text_file.h"
 
 namespace kvel {

@@ -3,12 +3,12 @@
 #include <array>
 #include <utility>
 
-#include "race/race_time_label.h"
+#include "program/program.h"
+#include "program/race_time_label.h"
 #include "settings/dialog_frame.h"
 #include "settings/dialogs.h"
 #include "settings/settings_file.h"
 #include "settings/setup_fields.h"
-#include "shared/program.h"
 
 namespace kvel {
 

@@ -6,7 +6,7 @@ namespace kvel {
 
 namespace {
 
-constexpr std::array<Edition, 6> kEditions{{
+constexpr std::array<Edition, kEditionCount> kEditions{{
     {EditionId::E131_24c, "kvel000-131-24c", Version::V131b, 24, 5000, true,
      "Korvik Vimo Ver1.31b (24-ID)", "kvel119.dat"},
     {EditionId::E131_24, "kvel000-131-24", Version::V131b, 24, 5000, false,

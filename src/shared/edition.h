@@ -1,6 +1,8 @@
 // Edition parameters: what differs between the six deliverables.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,6 +11,20 @@ namespace kvel {
 enum class Version { V131b, V121b };
 
 enum class EditionId { E131_24c, E131_24, E131_12, E121_12, E121_10, E121_8 };
+
+inline constexpr std::size_t kEditionCount = 6;
+// Every edition, in the order of EditionId.
+inline constexpr std::array<EditionId, kEditionCount> kAllEditions = {
+    EditionId::E131_24c, EditionId::E131_24, EditionId::E131_12,
+    EditionId::E121_12,  EditionId::E121_10, EditionId::E121_8};
+
+// The place of an edition in kAllEditions and in every per-edition table.
+constexpr std::size_t edition_index(EditionId id) { return static_cast<std::size_t>(id); }
+static_assert([] {
+    for (std::size_t i = 0; i < kEditionCount; ++i)
+        if (edition_index(kAllEditions[i]) != i) return false;
+    return true;
+}());
 
 struct Edition {
     EditionId id;

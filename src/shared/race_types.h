@@ -1,6 +1,7 @@
 // Command codes, race states, signal states and the other shared constants.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ inline constexpr int START_ID = 201;
 inline constexpr int SOUND_CHECK_ID = 202;
 inline constexpr int CLEAR_CODE_BASE = 50;
 inline constexpr int TIME_GRID_MS = 10;
+// A millisecond reading cut down to the 10 ms grid.
+inline std::int64_t on_time_grid(std::int64_t ms) { return ms / TIME_GRID_MS * TIME_GRID_MS; }
 inline constexpr int COUNTDOWN_TICKS = 10;
 inline constexpr int BEEP_BURST_MS = 300;
 inline constexpr int START_RELEASE_MS = 1000;

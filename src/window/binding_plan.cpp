@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "shared/per_edition.h"
 #include "window/main_roles.h"
 
 namespace kvel {
@@ -93,10 +94,8 @@ std::vector<BindStep> build(EditionId id) {
 }  // namespace
 
 const std::vector<BindStep>& binding_plan(EditionId id) {
-    static const std::array<std::vector<BindStep>, 6> all = {
-        build(EditionId::E131_24c), build(EditionId::E131_24), build(EditionId::E131_12),
-        build(EditionId::E121_12), build(EditionId::E121_10), build(EditionId::E121_8)};
-    return all[static_cast<std::size_t>(id)];
+    static const PerEdition<std::vector<BindStep>> all(build);
+    return all[id];
 }
 
 TableSizes table_sizes(EditionId id) {

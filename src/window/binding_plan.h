@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "shared/edition.h"
 
 namespace kvel {
 

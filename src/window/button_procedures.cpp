@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "shared/program.h"
+#include "shared/per_edition.h"
 #include "shared/race_types.h"
 #include "window/main_roles.h"
 
@@ -62,30 +62,8 @@ std::vector<ButtonProcedure> build(EditionId id) {
 }  // namespace
 
 const std::vector<ButtonProcedure>& button_procedures(EditionId id) {
-    static const std::array<std::vector<ButtonProcedure>, 6> all = {
-        build(EditionId::E131_24c), build(EditionId::E131_24), build(EditionId::E131_12),
-        build(EditionId::E121_12), build(EditionId::E121_10), build(EditionId::E121_8)};
-    return all[static_cast<std::size_t>(id)];
-}
-
-ButtonProcedures::ButtonProcedures(Program& prog)
-    : prog_(prog), table_(button_procedures(prog.ed.id)) {}
-
-const ButtonProcedure* ButtonProcedures::find(FormId form, std::string_view control) const {
-    for (const ButtonProcedure& proc : table_)
-        if (proc.form == form && same_name(proc.control, control)) return &proc;
-    return nullptr;
-}
-
-bool ButtonProcedures::has_procedure(FormId form, std::string_view control) const {
-    return find(form, control) != nullptr;
-}
-
-void ButtonProcedures::run_procedure(FormId form, std::string_view control) {
-    const ButtonProcedure* proc = find(form, control);
-    if (proc == nullptr) return;
-    prog_.command_code = proc->code;
-    if (proc->focus_main) prog_.p.focus_form(FormId::MainForm);
+    static const PerEdition<std::vector<ButtonProcedure>> all(build);
+    return all[id];
 }
 
 }  // namespace kvel

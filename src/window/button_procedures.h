@@ -1,6 +1,5 @@
-// The button event procedures: each only stores its command code, and a
-// main-window button's procedure gives the keyboard focus back to the main
-// window. Which buttons have one, and which code, is a table per edition.
+// Which buttons have an event procedure, and the command code each stores:
+// a table per edition, which the program's button procedures read.
 #pragma once
 
 #include <string>
@@ -8,10 +7,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "shared/edition.h"
 
 namespace kvel {
-
-struct Program;
 
 struct ButtonProcedure {
     FormId form;
@@ -23,19 +21,5 @@ struct ButtonProcedure {
 // Every procedure of an edition: main window first (command bar, lap
 // buttons, clear buttons), then the dialogs'.
 const std::vector<ButtonProcedure>& button_procedures(EditionId edition);
-
-class ButtonProcedures final : public EventProcedures {
-public:
-    explicit ButtonProcedures(Program& prog);
-
-    bool has_procedure(FormId form, std::string_view control) const override;
-    void run_procedure(FormId form, std::string_view control) override;
-
-private:
-    const ButtonProcedure* find(FormId form, std::string_view control) const;
-
-    Program& prog_;
-    const std::vector<ButtonProcedure>& table_;
-};
 
 }  // namespace kvel

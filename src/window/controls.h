@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "shared/edition.h"
 
 namespace kvel {
-
-struct Program;
 
 // The main window's controls by role, bound at start-up. Per-entrant
 // vectors hold one entry per entrant column of the form (the 8-entrant
@@ -45,14 +44,6 @@ struct SetupControls {
 struct ControlTables {
     std::vector<ControlRef> button_table, edit_table, text_table, other_control_table;
 };
-
-// Binds the tables (1.31b, with font heights, showing the main window
-// part-way) or the role references (1.21b); fills prog.ctl.
-void bind_control_tables(Program& prog);
-// Re-binds the Name/ID row references after its window was created anew.
-void rebind_name_id_rows(Program& prog);
-// Copies the entrant names into the main window's name captions.
-void show_entrant_names(Program& prog);
 
 const NameIdControls& name_id_controls(EditionId edition);
 const SetupControls& setup_controls(EditionId edition);

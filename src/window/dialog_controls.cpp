@@ -1,6 +1,7 @@
 // The Name/ID and Setup dialogs' control references per edition.
 #include <array>
 
+#include "shared/per_edition.h"
 #include "window/controls.h"
 #include "window/dialog_names.h"
 
@@ -41,19 +42,13 @@ SetupControls build_setup(EditionId id) {
 }  // namespace
 
 const NameIdControls& name_id_controls(EditionId id) {
-    static const std::array<NameIdControls, 6> all = {
-        build_name_id(EditionId::E131_24c), build_name_id(EditionId::E131_24),
-        build_name_id(EditionId::E131_12),  build_name_id(EditionId::E121_12),
-        build_name_id(EditionId::E121_10),  build_name_id(EditionId::E121_8)};
-    return all[static_cast<std::size_t>(id)];
+    static const PerEdition<NameIdControls> all(build_name_id);
+    return all[id];
 }
 
 const SetupControls& setup_controls(EditionId id) {
-    static const std::array<SetupControls, 6> all = {
-        build_setup(EditionId::E131_24c), build_setup(EditionId::E131_24),
-        build_setup(EditionId::E131_12),  build_setup(EditionId::E121_12),
-        build_setup(EditionId::E121_10),  build_setup(EditionId::E121_8)};
-    return all[static_cast<std::size_t>(id)];
+    static const PerEdition<SetupControls> all(build_setup);
+    return all[id];
 }
 
 int name_id_rows(EditionId id) { return static_cast<int>(name_id_form_names(id).rows.size()); }

@@ -1,5 +1,6 @@
 #include "window/dialog_names.h"
 
+#include "shared/per_edition.h"
 #include "window/main_roles.h"
 
 namespace kvel {
@@ -47,19 +48,13 @@ SetupFormNames build_setup(EditionId id) {
 }  // namespace
 
 const NameIdFormNames& name_id_form_names(EditionId id) {
-    static const std::array<NameIdFormNames, 6> all = {
-        build_name_id(EditionId::E131_24c), build_name_id(EditionId::E131_24),
-        build_name_id(EditionId::E131_12),  build_name_id(EditionId::E121_12),
-        build_name_id(EditionId::E121_10),  build_name_id(EditionId::E121_8)};
-    return all[static_cast<std::size_t>(id)];
+    static const PerEdition<NameIdFormNames> all(build_name_id);
+    return all[id];
 }
 
 const SetupFormNames& setup_form_names(EditionId id) {
-    static const std::array<SetupFormNames, 6> all = {
-        build_setup(EditionId::E131_24c), build_setup(EditionId::E131_24),
-        build_setup(EditionId::E131_12),  build_setup(EditionId::E121_12),
-        build_setup(EditionId::E121_10),  build_setup(EditionId::E121_8)};
-    return all[static_cast<std::size_t>(id)];
+    static const PerEdition<SetupFormNames> all(build_setup);
+    return all[id];
 }
 
 }  // namespace kvel

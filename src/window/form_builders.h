@@ -2,7 +2,7 @@
 // and keeps the result.
 #pragma once
 
-#include "window/layout.h"
+#include "window/form_layouts.h"
 
 namespace kvel {
 

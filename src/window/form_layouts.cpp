@@ -1,5 +1,8 @@
+#include "window/form_layouts.h"
+
 #include <array>
 
+#include "shared/per_edition.h"
 #include "window/form_builders.h"
 
 namespace kvel {
@@ -17,11 +20,8 @@ EditionForms build_forms(EditionId id) {
 }  // namespace
 
 const FormLayout& form_layout(EditionId id, FormId form) {
-    static const std::array<EditionForms, 6> all = {
-        build_forms(EditionId::E131_24c), build_forms(EditionId::E131_24),
-        build_forms(EditionId::E131_12),  build_forms(EditionId::E121_12),
-        build_forms(EditionId::E121_10),  build_forms(EditionId::E121_8)};
-    return all[static_cast<std::size_t>(id)][static_cast<std::size_t>(form)];
+    static const PerEdition<EditionForms> all(build_forms);
+    return all[id][static_cast<std::size_t>(form)];
 }
 
 }  // namespace kvel

@@ -1,5 +1,7 @@
 #include "window/main_roles.h"
 
+#include "shared/per_edition.h"
+
 namespace kvel {
 
 std::string control_name(std::string_view prefix, int number) {
@@ -66,10 +68,8 @@ MainRoleNames build(EditionId id) {
 }  // namespace
 
 const MainRoleNames& main_role_names(EditionId id) {
-    static const std::array<MainRoleNames, 6> all = {
-        build(EditionId::E131_24c), build(EditionId::E131_24), build(EditionId::E131_12),
-        build(EditionId::E121_12), build(EditionId::E121_10), build(EditionId::E121_8)};
-    return all[static_cast<std::size_t>(id)];
+    static const PerEdition<MainRoleNames> all(build);
+    return all[id];
 }
 
 }  // namespace kvel

@@ -18,14 +18,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/posix/pseudo_terminal.h"
 #include "platform/posix/termios_serial_port.h"
+#include "support/pseudo_terminal.h"
 #include "support/scenario.h"
 
 namespace kvel::test {
 namespace {
 
-using test_support::PseudoTerminal;
+using test::PseudoTerminal;
 
 // The receiver on the master end of the pseudo-terminal.
 class ScriptedReceiver {

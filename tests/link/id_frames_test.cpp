@@ -8,7 +8,7 @@
 namespace kvel {
 namespace {
 
-using test_support::LinkRig;
+using test::LinkRig;
 
 // Reads one frame from bytes already on the line and translates it, with a
 // typed "k" standing in command_code before the frame.

@@ -5,17 +5,15 @@
 #include <string>
 
 #include "link/serial_link.h"
-#include "platform/sim/sim_platform.h"
-#include "shared/edition.h"
-#include "shared/program.h"
+#include "support/sim_program.h"
 
-namespace kvel::test_support {
+namespace kvel::test {
 
-struct LinkRig {
+struct LinkRig : SimProgram {
     // com_port 3 (COM3, device digit 2) is configured and opened unless the
     // test asks for another port.
     explicit LinkRig(float com_port = 3, EditionId edition_id = EditionId::E131_24c)
-        : prog(sim, edition(edition_id)) {
+        : SimProgram(edition_id) {
         prog.opt.com_port = com_port;
         open_serial_port(prog);
     }
@@ -31,9 +29,6 @@ struct LinkRig {
         }
         return kinds;
     }
-
-    sim::SimPlatform sim;
-    Program prog;
 };
 
-}  // namespace kvel::test_support
+}  // namespace kvel::test

@@ -6,7 +6,7 @@
 namespace kvel {
 namespace {
 
-using test_support::LinkRig;
+using test::LinkRig;
 
 std::vector<std::string> message_texts(const sim::SimPlatform& sim) {
     std::vector<std::string> texts;

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <map>
 
+#include "program/control_binding.h"
 #include "window/binding_plan.h"
 #include "window/controls.h"
-#include "window_rig.h"
+#include "window/window_rig.h"
 
 namespace kvel {
 namespace {

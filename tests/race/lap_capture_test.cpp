@@ -6,23 +6,10 @@
 #include <map>
 
 #include "race/race_scenario.h"
+#include "support/text_lines.h"
 
 namespace kvel::test {
 namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
-}
-
-std::size_t count_mci(const sim::SimPlatform& sim, std::string_view command) {
-    std::size_t n = 0;
-    for (const std::string& c : sim.mci) n += c == command;
-    return n;
-}
 
 TEST(LapCapture, LapTextsBoxesAndClipboardFromPassings) {
     // Two passes per hundredth, so that two passings can share one.

@@ -9,12 +9,6 @@
 namespace kvel::test {
 namespace {
 
-std::size_t count_mci(const sim::SimPlatform& sim, std::string_view command) {
-    std::size_t n = 0;
-    for (const std::string& c : sim.mci) n += c == command;
-    return n;
-}
-
 TEST(RaceTimeLimit, TheTimeUpIsTakenOnlyInTheFirstFifthOfASecond) {
     // The pass before the limit sees 59.99 s; the next pass is held up so
     // that it first sees the clock at `first_seen`.

@@ -13,8 +13,6 @@
 
 namespace kvel::test {
 
-inline constexpr EditionId kAllEditions[] = {EditionId::E131_24c, EditionId::E131_24, EditionId::E131_12,
-                                             EditionId::E121_12,  EditionId::E121_10, EditionId::E121_8};
 
 // Milliseconds since midnight.
 constexpr std::int64_t of_day(int h, int m, int s, int ms = 0) {

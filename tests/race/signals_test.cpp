@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "link/serial_link.h"
+#include "program/program.h"
 #include "race/entries.h"
 #include "race/signals.h"
-#include "shared/program.h"
 #include "support/scenario.h"
 
 namespace kvel::test {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/scenario.h"
+#include "support/text_lines.h"
 
 namespace kvel::test {
 namespace {
@@ -196,12 +197,6 @@ TEST(StartUp, OpensAndPurgesThePortOnlyWhenOneIsConfigured) {
     }
 }
 
-std::string lines_of(const std::string& text, std::size_t count) {
-    std::size_t at = 0;
-    for (std::size_t n = 0; n < count; ++n) at = text.find("\r\n", at) + 2;
-    return text.substr(0, at);
-}
-
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
     if (at == std::string::npos) throw std::logic_error("fixture lacks " + from);
@@ -228,7 +223,7 @@ TEST(StartUp, SettingsFileThatCannotBeReadEndsTheProgramWritingNothing) {
     const std::vector<Case> cases = {
         {"missing", false, ""},
         {"empty", true, ""},
-        {"cut short after line 20", true, lines_of(good, 20) + "\x1A"},
+        {"cut short after line 20", true, first_lines(good, 20) + "\x1A"},
         {"line 27 without the comma before the spare text", true, replaced(good, "\r\n 0 ,\r\n", "\r\n 0 \r\n")},
         {"a text where an ID belongs", true, replaced(good, "Car05, 105 ", "Car05, abc ")},
         {"a text where the race time belongs", true, replaced(good, " 600 , 5 ", " ten , 5 ")},

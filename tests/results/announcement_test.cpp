@@ -5,12 +5,12 @@
 #include <functional>
 #include <string>
 
-#include "settings/settings_test_support.h"
+#include "support/sim_program.h"
 
 namespace kvel {
 namespace {
 
-using testing::SimProgram;
+using test::SimProgram;
 
 // Code page 932 texts of the expected announcements.
 const std::string kMinutesFinished = "\x95\xaa\x8f\x49\x97\xb9\x81\x41\x81\x41";  // 分終了、、

@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "settings/file_size_limit.h"
-#include "settings/settings_test_support.h"
+#include "support/file_size_limit.h"
+#include "support/sim_program.h"
+#include "support/text_lines.h"
 
 namespace kvel {
 namespace {
 
-using testing::FileSizeLimit;
-using testing::TempFolder;
+using test::FileSizeLimit;
+using test::TempFolder;
+using test::lines_of;
 
 // A program of the given edition, its per-race columns created, saving on
 // 24/06/30 a race started at 14:03:27.
@@ -44,15 +46,6 @@ struct RaceOver {
     sim::SimPlatform sim;
     Program prog;
 };
-
-// The lines of a block, CR LF ends removed.
-std::vector<std::string> lines_of(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(bytes.substr(start, end - start));
-    return lines;
-}
 
 Edition two_entrant_edition(EditionId id) {
     Edition ed = edition(id);

@@ -4,19 +4,17 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "platform/sim/sim_platform.h"
+#include "program/button_events.h"
+#include "program/control_binding.h"
 #include "settings/dialogs.h"
-#include "shared/program.h"
-#include "window/button_procedures.h"
+#include "support/sim_program.h"
 #include "window/controls.h"
-#include "window/layout.h"
+#include "window/form_layouts.h"
 
-namespace kvel::dialog_test {
+namespace kvel::test {
 
 // The dialog controls of each version, written out here so that a wrong
 // name in the program's own tables shows up.
@@ -77,11 +75,8 @@ inline std::vector<std::string> window_steps(const sim::SimPlatform& sim, std::s
     return steps;
 }
 
-inline constexpr EditionId kAllEditions[] = {EditionId::E131_24c, EditionId::E131_24, EditionId::E131_12,
-                                             EditionId::E121_12,  EditionId::E121_10, EditionId::E121_8};
-
-struct DialogRig {
-    explicit DialogRig(EditionId id) : prog(sim, edition(id)), procedures(prog) {
+struct DialogRig : SimProgram {
+    explicit DialogRig(EditionId id) : SimProgram(id), procedures(prog) {
         // A dialog that never closes ends the test at once instead of after
         // an hour of virtual polling.
         sim.deadline_ms = sim.clock() + 60'000;
@@ -99,16 +94,11 @@ struct DialogRig {
     // A moment after now, when the dialog is open and polling.
     std::int64_t soon(int ms = 5) const { return sim.clock() + ms; }
 
-    std::filesystem::path settings_path() { return sim.working_directory() / std::string(prog.ed.settings_file); }
-    bool settings_written() { return std::filesystem::exists(settings_path()); }
-    std::string settings_bytes() {
-        std::ifstream in(settings_path(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::filesystem::path settings_path() const { return folder.path() / prog.ed.settings_file; }
+    bool settings_written() const { return folder.has(prog.ed.settings_file); }
+    std::string settings_bytes() const { return folder.read(prog.ed.settings_file); }
 
-    sim::SimPlatform sim;
-    Program prog;
     ButtonProcedures procedures;
 };
 
-}  // namespace kvel::dialog_test
+}  // namespace kvel::test

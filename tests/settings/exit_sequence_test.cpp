@@ -6,14 +6,14 @@
 #include <string>
 
 #include "link/serial_link.h"
-#include "settings/settings_test_support.h"
+#include "support/sim_program.h"
 
 namespace kvel {
 namespace {
 
-using testing::SimProgram;
-using testing::sample_settings_lines;
-using testing::settings_file_of;
+using test::SimProgram;
+using test::sample_settings_lines;
+using test::settings_file_of;
 
 // The values of the sample settings file, with a new name in row 0.
 void load_sample_values(SimProgram& run) {

@@ -7,7 +7,7 @@
 
 #include "settings/dialog_rig.h"
 
-namespace kvel::dialog_test {
+namespace kvel::test {
 namespace {
 
 using Steps = std::vector<std::string>;
@@ -169,4 +169,4 @@ TEST(HelpAboutDialog121, ModalFormKeepsCommandCodeOfTheMainWindow) {
 }
 
 }  // namespace
-}  // namespace kvel::dialog_test
+}  // namespace kvel::test

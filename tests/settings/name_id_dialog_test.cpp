@@ -13,7 +13,7 @@
 #include "settings/dialog_rig.h"
 #include "settings/settings_file.h"
 
-namespace kvel::dialog_test {
+namespace kvel::test {
 namespace {
 
 using Steps = std::vector<std::string>;
@@ -331,4 +331,4 @@ TEST(NameIdDialog, RefusesNamesTheSettingsFileCannotKeep) {
 }
 
 }  // namespace
-}  // namespace kvel::dialog_test
+}  // namespace kvel::test

@@ -9,19 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "settings/file_size_limit.h"
-#include "settings/settings_test_support.h"
+#include "support/file_size_limit.h"
+#include "support/sim_program.h"
 
 namespace kvel {
 namespace {
 
-using testing::FileSizeLimit;
-using testing::SimProgram;
-using testing::sample_settings_lines;
-using testing::settings_file_of;
+using test::FileSizeLimit;
+using test::SimProgram;
+using test::sample_settings_lines;
+using test::settings_file_of;
 
-constexpr EditionId kAllEditions[] = {EditionId::E131_24c, EditionId::E131_24, EditionId::E131_12,
-                                      EditionId::E121_12,  EditionId::E121_10, EditionId::E121_8};
 
 // "佐藤 一" in code page 932: double-byte characters and an inner blank.
 const std::string kJapaneseName = "\x8d\xb2\x93\xa1 \x88\xea";

@@ -10,7 +10,7 @@
 
 #include "settings/dialog_rig.h"
 
-namespace kvel::dialog_test {
+namespace kvel::test {
 namespace {
 
 using Steps = std::vector<std::string>;
@@ -275,4 +275,4 @@ TEST(SetupDialog, MainWindowClickQueuedBeforeOpeningIsLostInside) {
 }
 
 }  // namespace
-}  // namespace kvel::dialog_test
+}  // namespace kvel::test

@@ -1,14 +1,14 @@
 #include "shared/text_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iterator>
+
+#include "support/file_size_limit.h"
+#include "support/temp_folder.h"
 
 namespace kvel {
 namespace {
@@ -18,16 +18,6 @@ namespace fs = std::filesystem;
 // A fresh folder per test, removed afterwards.
 class TextFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kvel-text-file-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir_, ignored);
-    }
 
     void put(const fs::path& p, const std::string& bytes) {
         std::ofstream(p, std::ios::binary) << bytes;
@@ -42,29 +32,11 @@ protected:
         return names;
     }
 
-    fs::path dir_;
+    test::TempFolder folder_;
+    const fs::path dir_ = folder_.path();
 };
 
-// Lowers the largest file this process may write, so that a write fails
-// part-way even for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lowered = old_;
-        lowered.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        ::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit old_{};
-    sighandler_t old_handler_{};
-};
+using test::FileSizeLimit;
 
 TEST_F(TextFileTest, ReadWholeFileGivesEveryByte) {
     const std::string bytes = std::string("a,\0b\r\n", 6) + "\x1A";

@@ -5,7 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-namespace kvel::testing {
+namespace kvel::test {
 
 class FileSizeLimit {
 public:
@@ -28,4 +28,4 @@ private:
     void (*old_handler_)(int) = SIG_DFL;
 };
 
-}  // namespace kvel::testing
+}  // namespace kvel::test

@@ -1,4 +1,4 @@
-#include "platform/posix/pseudo_terminal.h"
+#include "support/pseudo_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -6,7 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace kvel::test_support {
+namespace kvel::test {
 
 PseudoTerminal::PseudoTerminal() {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -68,4 +68,4 @@ void PseudoTerminal::close_own_slave() {
     slave_ = -1;
 }
 
-}  // namespace kvel::test_support
+}  // namespace kvel::test

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace kvel::test_support {
+namespace kvel::test {
 
 class PseudoTerminal {
 public:
@@ -36,4 +36,4 @@ private:
     std::string slave_path_;
 };
 
-}  // namespace kvel::test_support
+}  // namespace kvel::test

@@ -1,5 +1,6 @@
 // A whole-program test: one edition on the simulated platform, in a fresh
-// temporary working directory that goes away with the scenario.
+// temporary working directory that goes away with the scenario (a program
+// driven routine by routine is a SimProgram).
 //
 //   Scenario s(EditionId::E131_24c);
 //   s.write_settings(sample_settings());
@@ -9,6 +10,7 @@
 //   int code = s.run();
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -17,6 +19,7 @@
 #include "platform/sim/sim_platform.h"
 #include "shared/edition.h"
 #include "support/settings_builder.h"
+#include "support/temp_folder.h"
 
 namespace kvel::test {
 
@@ -30,7 +33,7 @@ public:
     const Edition& edition;
     sim::SimPlatform sim;
 
-    const std::filesystem::path& dir() const { return dir_; }
+    const std::filesystem::path& dir() const { return folder_.path(); }
     // The settings file under the edition's own name.
     void write_settings(std::string_view bytes);
     void write_file(std::string_view name, std::string_view bytes);
@@ -45,7 +48,14 @@ public:
     int run();
 
 private:
-    std::filesystem::path dir_;
+    TempFolder folder_;
 };
+
+// How often the program sent one sound command.
+inline std::size_t count_mci(const sim::SimPlatform& sim, std::string_view command) {
+    std::size_t n = 0;
+    for (const std::string& c : sim.mci) n += c == command;
+    return n;
+}
 
 }  // namespace kvel::test

@@ -2,16 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "support/settings_builder.h"
+#include "support/text_lines.h"
 
 namespace kvel::test {
 namespace {
 
-std::vector<std::string> lines_of(const std::string& file) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    for (std::size_t end; (end = file.find("\r\n", at)) != std::string::npos; at = end + 2)
-        lines.push_back(file.substr(at, end - at));
-    lines.push_back(file.substr(at));  // what follows the last CR LF
+// Every line, and last what follows the last CR LF.
+std::vector<std::string> lines_and_tail(const std::string& file) {
+    std::vector<std::string> lines = lines_of(file);
+    lines.push_back(file.substr(file.rfind("\r\n") + 2));
     return lines;
 }
 
@@ -34,7 +33,7 @@ TEST(SettingsBuilder, WritesTwentySevenLinesAndTheEndByte) {
                                  .sound_beep(1)
                                  .com_port(1)
                                  .text();
-    const auto lines = lines_of(file);
+    const auto lines = lines_and_tail(file);
     ASSERT_EQ(lines.size(), 28u);
     EXPECT_EQ(lines[0], "Tom, 12 ");
     EXPECT_EQ(lines[1], ", 0 ");
@@ -45,10 +44,10 @@ TEST(SettingsBuilder, WritesTwentySevenLinesAndTheEndByte) {
     EXPECT_EQ(lines[26], " 1 ,");
     EXPECT_EQ(lines[27], "\x1A");
 
-    const auto sample = lines_of(sample_settings());
+    const auto sample = lines_and_tail(sample_settings());
     EXPECT_EQ(sample[0], "Car01, 101 ");
     EXPECT_EQ(sample[23], "Car24, 124 ");
-    EXPECT_EQ(lines_of(SettingsBuilder().spare("abc").text())[26], " 0 ,abc");
+    EXPECT_EQ(lines_and_tail(SettingsBuilder().spare("abc").text())[26], " 0 ,abc");
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "window/layout.h"
+#include "window/form_layouts.h"
 #include "window_rig.h"
 
 namespace kvel {
 namespace {
 
 using test::edition_name;
-using test::kAllEditions;
 
 const char kIdeographicBlank[] = "\x81\x40";  // U+3000
 

@@ -2,14 +2,13 @@
 
 #include <set>
 
-#include "window/layout.h"
+#include "window/form_layouts.h"
 #include "window_rig.h"
 
 namespace kvel {
 namespace {
 
 using test::edition_name;
-using test::kAllEditions;
 using test::kAllForms;
 using E = EditionId;
 using F = FormId;

@@ -1,4 +1,4 @@
-#include "platform/qt/sound_player.h"
+#include "platform/alsa/sound_player.h"
 
 #include <alsa/asoundlib.h>
 

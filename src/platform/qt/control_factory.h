@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "window/layout.h"
+#include "platform/form_layout.h"
 
 namespace kvel {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "window/layout.h"
+#include "platform/form_layout.h"
 
 namespace kvel {
 

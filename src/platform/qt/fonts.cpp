@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "platform/form_layout.h"
 #include "platform/qt/cp932.h"
-#include "window/layout.h"
 
 namespace kvel {
 

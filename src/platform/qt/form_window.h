@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "window/layout.h"
+#include "platform/form_layout.h"
 
 namespace kvel {
 

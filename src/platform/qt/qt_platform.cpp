@@ -5,13 +5,13 @@
 #include <QWindow>
 #include <cstdio>
 
+#include "platform/alsa/sound_player.h"
 #include "platform/posix/termios_serial_port.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/control_text.h"
 #include "platform/qt/cp932.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/grid_palette.h"
-#include "platform/qt/sound_player.h"
 #include "platform/qt/text_grid.h"
 
 namespace kvel {

@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/alsa/sound_player.h"
+#include "platform/input_queues.h"
 #include "platform/platform.h"
 #include "platform/qt/desktop_clock.h"
 #include "platform/qt/form_window.h"
-#include "platform/qt/input_queues.h"
 #include "platform/qt/message_pump.h"
-#include "platform/qt/sound_player.h"
 #include "platform/random.h"
 
 namespace kvel {

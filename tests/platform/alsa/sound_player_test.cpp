@@ -3,7 +3,8 @@
 
 #include <thread>
 
-#include "platform/qt/sound_player.h"
+#include "platform/alsa/sound_player.h"
+#include "support/temp_folder.h"
 #include "wave_fixture.h"
 
 namespace kvel {
@@ -28,12 +29,12 @@ std::string null_device_problem() {
 class SoundPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir.put("a.wav", flat_wave(22050, 200));
-        dir.put("b.wav", flat_wave(11025, 100));
-        dir.put("broken.wav", riff(chunk("fmt ", fmt_body({}))));
-        dir.put("cut.wav", flat_wave(22050, 200).substr(0, 30));
+        dir.write("a.wav", flat_wave(22050, 200));
+        dir.write("b.wav", flat_wave(11025, 100));
+        dir.write("broken.wav", riff(chunk("fmt ", fmt_body({}))));
+        dir.write("cut.wav", flat_wave(22050, 200).substr(0, 30));
     }
-    ScratchDir dir;
+    TempFolder dir;
 };
 
 TEST_F(SoundPlayerTest, CommandsAreSplitOnBlanksAndFailuresPassInSilence) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/sound_player.h"
+#include "platform/alsa/sound_player.h"
 
 namespace kvel {
 namespace {

@@ -1,11 +1,8 @@
-// Builds small RIFF wave files byte by byte, and a scratch directory for them.
+// Builds small RIFF wave files byte by byte.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,30 +56,5 @@ inline std::string flat_wave(std::uint32_t rate, std::size_t frames, int level =
     for (std::size_t i = 0; i < frames; ++i) data += le16(static_cast<std::uint16_t>(level));
     return wave_file({1, 1, rate, 16}, data);
 }
-
-inline void write_bytes(const std::filesystem::path& file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("kvel-sound-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    void put(std::string_view name, std::string_view bytes) const { write_bytes(path_ / name, bytes); }
-
-private:
-    std::filesystem::path path_;
-};
 
 }  // namespace kvel::test

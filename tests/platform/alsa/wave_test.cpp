@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/qt/sound_player.h"
+#include "platform/alsa/sound_player.h"
+#include "support/temp_folder.h"
 #include "wave_fixture.h"
 
 namespace kvel {
@@ -100,9 +101,9 @@ TEST(WaveParse, RejectsWhatIsNotPlayablePcm) {
 }
 
 TEST(WaveFile, ReadsFilesAndRefusesMissingOnes) {
-    ScratchDir dir;
-    dir.put("ok.wav", wave_file({}, pcm16({3, 4, 5})));
-    dir.put("cut.wav", wave_file({}, pcm16({3, 4, 5})).substr(0, 20));
+    TempFolder dir;
+    dir.write("ok.wav", wave_file({}, pcm16({3, 4, 5})));
+    dir.write("cut.wav", wave_file({}, pcm16({3, 4, 5})).substr(0, 20));
     std::filesystem::create_directory(dir.path() / "folder.wav");
 
     const std::optional<WaveSound> ok = read_wave_file(dir.path() / "ok.wav");

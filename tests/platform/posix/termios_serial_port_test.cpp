@@ -10,12 +10,12 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "platform/posix/pseudo_terminal.h"
+#include "support/pseudo_terminal.h"
 
 namespace kvel {
 namespace {
 
-using test_support::PseudoTerminal;
+using test::PseudoTerminal;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDigit = 2;  // the tests use COM3

@@ -15,6 +15,7 @@
 #include "platform/qt/cp932.h"
 #include "platform/qt/text_grid.h"
 #include "qt_fixture.h"
+#include "window/form_layouts.h"
 
 namespace kvel::qt_test {
 namespace {

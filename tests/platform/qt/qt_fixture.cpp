@@ -2,7 +2,6 @@
 
 #include <QTest>
 #include <QTimer>
-#include <unistd.h>
 
 namespace kvel::qt_test {
 
@@ -83,9 +82,8 @@ FormLayout test_dialog_layout() {
 }
 
 void QtPlatformTest::SetUp() {
-    char pattern[] = "/tmp/kvel_qt_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    folder_.emplace();
+    dir_ = folder_->path();
     auto sound = std::make_unique<SoundPlayer>(dir_, "null");
     sound_ = sound.get();
     platform_ = std::make_unique<QtPlatform>(dir_, nullptr, std::move(sound));
@@ -95,7 +93,7 @@ void QtPlatformTest::SetUp() {
 void QtPlatformTest::TearDown() {
     platform_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    std::filesystem::remove_all(dir_);
+    folder_.reset();
 }
 
 FormWindow& QtPlatformTest::show_main() {

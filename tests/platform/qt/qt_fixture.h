@@ -12,11 +12,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/qt/qt_platform.h"
+#include "support/temp_folder.h"
 
 namespace kvel::qt_test {
 
@@ -47,6 +49,7 @@ protected:
     FormWindow& show_main();
     QWidget* widget(FormId form, const std::string& name);
 
+    std::optional<test::TempFolder> folder_;
     std::filesystem::path dir_;
     RecordingProcedures procedures_;
     std::unique_ptr<QtPlatform> platform_;

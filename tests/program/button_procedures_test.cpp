@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "window/button_procedures.h"
-#include "window_rig.h"
+#include "program/button_events.h"
+#include "window/window_rig.h"
 
 namespace kvel {
 namespace {
@@ -92,7 +92,7 @@ TEST(ButtonProcedures, NoProcedureWhereTheEditionHasNone) {
 
 // Every procedure names a push button that its edition's form lays out.
 TEST(ButtonProcedures, EveryProcedureBelongsToALaidOutButton) {
-    for (E id : test::kAllEditions) {
+    for (E id : kAllEditions) {
         for (const ButtonProcedure& p : button_procedures(id)) {
             const ControlLayout* c = form_layout(id, p.form).find(p.control);
             ASSERT_NE(c, nullptr) << edition_name(id) << " " << p.control;
