@@ -1,6 +1,7 @@
-// The two input queues of the desktop platform: the main window's key
-// buffer and the one button-event queue of all windows. Plain C++; the
-// widgets fill them while messages are processed, the program empties them.
+// The two input queues of every platform: the main window's key buffer and
+// the one button-event queue of all windows. Plain C++; the windows fill
+// them while messages are processed, the program empties them, so the real
+// and the simulated platform take input alike.
 #pragma once
 
 #include <cstddef>
@@ -12,12 +13,14 @@
 namespace kvel {
 
 // Typed characters in typing order; each entry is one character as code
-// page 932 bytes (one byte, or two for a double-byte character).
+// page 932 bytes (one byte, or two for a double-byte character), and the
+// capacity counts characters.
 class KeyBuffer {
 public:
     static constexpr std::size_t kCapacity = 255;
 
-    // False when the buffer is full and the character was dropped.
+    // False when the buffer is full and the character was dropped (the
+    // platform then beeps).
     bool push(std::string character);
     // The oldest character, or the empty text.
     std::string take();

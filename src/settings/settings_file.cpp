@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "program/program.h"
+#include "shared/cp932_chars.h"
 #include "shared/names.h"
 #include "shared/number_text.h"
 #include "shared/text_file.h"
@@ -167,8 +168,6 @@ std::string settings_bytes(const Program& prog) {
 
 // What stands where an item begins, as the operator would see it in the
 // file: blanks before it skipped, up to its separator, at most 40 bytes.
-bool is_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 Text shortened(std::string_view text) {
     constexpr std::size_t kMax = 40;
     if (text.size() <= kMax) return Text(text);

@@ -3,17 +3,11 @@
 
 #include <algorithm>
 
+#include "shared/cp932_chars.h"
+
 namespace kvel {
 
 namespace {
-
-bool is_lead_byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-// Length of the character at `i`: two bytes for a double-byte character
-// (when its second byte is there), else one.
-std::size_t char_length(std::string_view t, std::size_t i) {
-    return is_lead_byte(static_cast<unsigned char>(t[i])) && i + 1 < t.size() ? 2 : 1;
-}
 
 bool is_blank_at(std::string_view t, std::size_t i, std::size_t len) {
     if (len == 1) return t[i] == ' ';

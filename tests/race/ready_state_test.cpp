@@ -113,6 +113,25 @@ TEST(ReadyState, CodesReadyDoesNotHandleChangeNothing) {
     }
 }
 
+// A full-width letter is one key of two bytes, whatever its second byte:
+// "Ｔ" (0x82 0x73) is no "s", "Ｄ" no "c", "Ｕ" no "t", "Ｆ" no "e", "Ｏ"
+// no "n", "Ｊ" no "i", "Ｉ" no "h". Only the "s" typed after them starts
+// the race.
+TEST(ReadyState, ADoubleByteCharacterIsNoCommand) {
+    Scenario s(EditionId::E131_24c);
+    s.write_settings(cars().text());
+    s.sim.key_at(s.ms(0.2), "\x82\x73\x82\x63\x82\x74\x82\x65\x82\x6E\x82\x69\x82\x68");
+    s.sim.key_at(s.ms(1.0), "s");
+    s.sim.close_main_at(s.ms(1.5));
+    EXPECT_EQ(s.run(), 0);
+
+    for (const Record& r : s.sim.find("show")) EXPECT_EQ(r.target, "MAINFORM") << "no dialog opened";
+    EXPECT_TRUE(s.sim.find("ask").empty()) << "no exit question";
+    const auto starts = race_starts(s.sim, "BUTTON27");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_GE(starts[0].ms, s.ms(1.0));
+}
+
 // Each dialog opens from its letter in either case and from its button,
 // and READY goes on after it: a later "s" starts the race.
 TEST(ReadyState, DialogCodesOpenTheirDialogAndReadyGoesOn) {

@@ -8,22 +8,16 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
-#include <cctype>
 
 #include "platform/qt/control_factory.h"
 #include "platform/qt/cp932.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/text_grid.h"
+#include "shared/names.h"
 
 namespace kvel {
 
 namespace {
-
-std::string upper(std::string_view name) {
-    std::string out(name);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 Qt::WindowFlags frame_flags(const FormLayout& layout) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -68,7 +62,7 @@ void FormWindow::build_controls() {
         QWidget* w = create_control(c, this);
         if (c.kind == ControlKind::PushButton) {
             QObject::connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this,
-                             [this, name = upper(c.name)] { host_.button_clicked(id_, name); });
+                             [this, name = upper_name(c.name)] { host_.button_clicked(id_, name); });
         }
         if (c.kind == ControlKind::RadioButton) {
             if (!radio_group || (c.flags & kGroupStart)) radio_group = new QButtonGroup(this);
@@ -76,14 +70,14 @@ void FormWindow::build_controls() {
         }
         if (c.kind == ControlKind::GroupBox) w->lower();  // frames stay behind the controls
         w->installEventFilter(this);
-        by_name_.emplace(upper(c.name), controls_.size());
+        by_name_.emplace(upper_name(c.name), controls_.size());
         controls_.push_back({&c, w});
     }
     if (grid_) grid_->lower();
 }
 
 const FormWindow::Control* FormWindow::find(std::string_view name) const {
-    auto it = by_name_.find(upper(name));
+    auto it = by_name_.find(upper_name(name));
     return it == by_name_.end() ? nullptr : &controls_[it->second];
 }
 

@@ -7,14 +7,9 @@
 
 #include "platform/qt/cp932.h"
 #include "platform/qt/fonts.h"
+#include "shared/cp932_chars.h"
 
 namespace kvel {
-
-namespace {
-
-bool is_lead_byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-}  // namespace
 
 TextGrid::TextGrid(int columns, int rows, QSize surface, QColor background, QWidget* parent)
     : QWidget(parent),

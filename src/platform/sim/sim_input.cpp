@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/sim/sim_platform.h"
+#include "shared/cp932_chars.h"
 
 namespace kvel::sim {
 
@@ -30,26 +31,26 @@ void SimPlatform::set_event_procedures(EventProcedures* procedures) { procedures
 // ---- keys ----
 
 void SimPlatform::type(std::string keys) {
-    for (char k : keys) key(k);
+    for (std::size_t at = 0; at < keys.size();) {
+        const std::size_t length = char_length(keys, at);
+        key(keys.substr(at, length));
+        at += length;
+    }
 }
 
-void SimPlatform::key(char byte) {
+void SimPlatform::key(const std::string& character) {
     SimForm* f = find_form(focus_form_);
     if (!f || !f->enabled) return;  // a disabled or vanished window takes no keys
     const bool on_window = focus_control_.empty();
-    if (byte == '\t') return tab_focus();
+    if (character == "\t") return tab_focus();
     if (on_window) {
         if (focus_form_ != FormId::MainForm) return;  // a dialog window has no key buffer we read
-        if (keys_.size() >= kKeyBufferMax) {
-            beep();  // the system beeps at a full buffer
-            return;
-        }
-        keys_.push_back(byte);
+        if (!keys_.push(character)) beep();  // a full buffer beeps
         return;
     }
     auto it = f->controls.find(focus_control_);
     if (it == f->controls.end() || !it->second.enabled) return;
-    if (it->second.kind == ControlKind::PushButton && (byte == '\r' || byte == ' '))
+    if (it->second.kind == ControlKind::PushButton && (character == "\r" || character == " "))
         press_button(focus_form_, focus_control_);
     // Other keys go to the focused control, which the program never reads.
 }
@@ -74,10 +75,7 @@ void SimPlatform::tab_focus() {
 
 Text SimPlatform::take_key() {
     guard_spin();
-    if (keys_.empty()) return Text();
-    Text key(1, keys_.front());
-    keys_.pop_front();
-    return key;
+    return keys_.take();
 }
 
 // ---- clicks ----
@@ -118,11 +116,7 @@ void SimPlatform::press_button(FormId form, const std::string& control) {
 
 void SimPlatform::queue_event(FormId form, const std::string& control) {
     if (!procedures_ || !procedures_->has_procedure(form, control)) return;
-    if (events_.size() >= kEventQueueMax) {
-        ++clicks_dropped;
-        return;
-    }
-    events_.push_back(Event{form, control});
+    if (!events_.push(ButtonEvent{form, control})) ++clicks_dropped;
 }
 
 void SimPlatform::click_background(FormId form) {
@@ -144,8 +138,7 @@ void SimPlatform::do_events() {
         process_one_message();
         if (events_.empty()) return;
     }
-    const Event event = events_.front();
-    events_.pop_front();
+    const ButtonEvent event = events_.take();
     record("event", form_name(event.form) + "." + event.control, "");
     if (procedures_) procedures_->run_procedure(event.form, event.control);
 }

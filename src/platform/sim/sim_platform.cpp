@@ -2,7 +2,6 @@
 // outputs that are only recorded (dialog boxes, clipboard, sound).
 #include "platform/sim/sim_platform.h"
 
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,12 +27,6 @@ std::string two_digits(long long value) {
 std::string form_name(FormId form) {
     static const char* const kNames[kFormCount] = {"MAINFORM", "FORM2", "FORM3", "FORM4", "FORM5"};
     return kNames[static_cast<int>(form)];
-}
-
-std::string upper_name(std::string_view name) {
-    std::string out(name);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
 }
 
 SimPlatform::SimPlatform() { port.owner_ = this; }

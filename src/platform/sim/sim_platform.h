@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input_queues.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 
@@ -137,8 +138,6 @@ private:
 
 class SimPlatform final : public Platform {
 public:
-    static constexpr std::size_t kKeyBufferMax = 255;
-    static constexpr std::size_t kEventQueueMax = 64;
     static constexpr std::int64_t kDayMs = 24LL * 3600 * 1000;
     static constexpr std::int64_t kDefaultRunMs = 3600LL * 1000;  // deadline after the start
 
@@ -162,7 +161,7 @@ public:
 
     // ---- script (times are virtual ms of now_ms) ----
     void at(std::int64_t ms, std::function<void(SimPlatform&)> action);
-    void key_at(std::int64_t ms, std::string keys);  // each byte one key
+    void key_at(std::int64_t ms, std::string keys);  // each character one key
     void click_at(std::int64_t ms, FormId form, std::string control);
     void click_background_at(std::int64_t ms, FormId form);
     void serial_at(std::int64_t ms, std::string bytes);
@@ -176,10 +175,12 @@ public:
     std::function<void(SimPlatform&, FormId)> on_modal_form;
 
     // ---- immediate input (from a test or an `at` action) ----
-    // Keys go where the focus is: to the main window's key buffer while the
-    // main window itself has the focus (255 at most; a further key beeps and
-    // is lost); Enter or Space on a focused push button clicks it; Tab moves
-    // the focus to the next tab stop; anything else is lost.
+    // Each character of code page 932 bytes is one key (a double-byte
+    // character one key of two bytes). Keys go where the focus is: to the
+    // main window's key buffer while the main window itself has the focus
+    // (255 characters at most; a further key beeps and is lost); Enter or
+    // Space on a focused push button clicks it; Tab moves the focus to the
+    // next tab stop; anything else is lost.
     void type(std::string keys);
     // A mouse click: gives the control the focus and queues an event when
     // the control has a procedure. Nothing happens on a hidden, disabled or
@@ -271,11 +272,6 @@ public:
 
 private:
     friend class SimSerialPort;
-    struct Event {
-        FormId form;
-        std::string control;
-    };
-
     void advance(std::int64_t ms);
     void processing_point(bool one_message);
     void end_if_main_closed();
@@ -288,7 +284,7 @@ private:
     SimControl& ctl(const ControlRef& ref);
     SimForm* find_form(FormId form);
     void take_focus(FormId form, std::string control);
-    void key(char byte);
+    void key(const std::string& character);
     void press_button(FormId form, const std::string& control);
     void tab_focus();
     void queue_event(FormId form, const std::string& control);
@@ -300,8 +296,8 @@ private:
     bool own_workdir_ = false;
     std::multimap<std::int64_t, std::function<void(SimPlatform&)>> script_;
     std::multimap<std::int64_t, std::string> serial_script_;
-    std::deque<char> keys_;
-    std::deque<Event> events_;
+    KeyBuffer keys_;
+    EventQueue events_;
     EventProcedures* procedures_ = nullptr;
     std::map<int, SimForm> forms_;
     bool main_closed_ = false;
@@ -318,7 +314,6 @@ private:
 
 // "MAINFORM", "FORM2" ... "FORM5".
 std::string form_name(FormId form);
-// Control names are kept in upper case; lookups match any case.
-std::string upper_name(std::string_view name);
+// Control names are kept in upper case (upper_name); lookups match any case.
 
 }  // namespace kvel::sim

@@ -28,6 +28,35 @@ TEST_F(SimInput, KeyBufferHolds255KeysAndBeepsOnTheNext) {
     EXPECT_EQ(rest, keys.substr(2, 253) + "!");
 }
 
+// Typed text is split into code page 932 characters: a lead byte and the
+// byte after it are one key, taken whole.
+TEST_F(SimInput, ADoubleByteCharacterIsOneKey) {
+    struct Case {
+        const char* typed;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {"\x82\x73", {"\x82\x73"}},                   // full-width T, not "s"
+        {"a\x82\x73" "b", {"a", "\x82\x73", "b"}},
+        {"\xE0\x40\x81\x40", {"\xE0\x40", "\x81\x40"}},  // lead bytes of both ranges
+        {"\xB1s", {"\xB1", "s"}},                       // a half-width katakana is one byte
+        {"s\x82", {"s", "\x82"}},                       // a lead byte with nothing after it
+    };
+    for (const Case& c : cases) {
+        sim.type(c.typed);
+        std::vector<std::string> taken;
+        for (Text k = sim.take_key(); !k.empty(); k = sim.take_key()) taken.push_back(k);
+        EXPECT_EQ(taken, c.keys) << c.typed;
+    }
+
+    // The buffer counts characters: 255 double-byte ones fill it.
+    std::string wide;
+    for (int i = 0; i < 256; ++i) wide += "\x82\x73";
+    sim.type(wide);
+    EXPECT_EQ(sim.key_buffer_size(), 255u);
+    EXPECT_EQ(sim.beeps, 1);
+}
+
 TEST_F(SimInput, EventQueueKeeps64ClicksAndRunsThemOnePerPoll) {
     for (int i = 0; i < 70; ++i) sim.click(FormId::MainForm, i % 2 ? "button2" : "Button1");
 
