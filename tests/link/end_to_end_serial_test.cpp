@@ -3,19 +3,18 @@
 // pseudo-terminal, and the test plays the timing receiver on the master end.
 //
 // The two clocks never meet: each frame is started by a scripted action at a
-// virtual time, which hands the frame to a sender thread (one byte per
-// millisecond, about the pace of 9600 bit/s) and returns once the first byte
-// is on the line. The program reads that frame in the same pass, waiting in
-// real read tries for the bytes still on their way, so every frame lands in
-// a known pass whatever the real timing.
+// virtual time, which puts the frame's first byte on the line and returns
+// once the port can read it. Every further byte goes on the line only when
+// the port has read the one before, as from a slow line. The program reads
+// that frame in the same pass, waiting in real read tries for the bytes
+// still on their way, so every frame lands in a known pass whatever the real
+// timing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/posix/termios_serial_port.h"
@@ -27,32 +26,45 @@ namespace {
 
 using test::PseudoTerminal;
 
-// The receiver on the master end of the pseudo-terminal.
-class ScriptedReceiver {
+// The receiver on the master end of the pseudo-terminal, seen by the
+// program through the port under test: each byte the port reads lets the
+// receiver send the next one of its frame.
+class PacedReceiver final : public SerialPort {
 public:
-    explicit ScriptedReceiver(PseudoTerminal& pty) : pty_(pty) {}
-    ~ScriptedReceiver() { finish(); }
-    ScriptedReceiver(const ScriptedReceiver&) = delete;
-    ScriptedReceiver& operator=(const ScriptedReceiver&) = delete;
+    PacedReceiver(PseudoTerminal& pty, SerialPort& port) : pty_(pty), port_(port) {}
 
-    // Starts sending and returns once the first byte can be read.
+    // Puts the frame's first byte on the line; returns once it can be read.
     void send_paced(std::string bytes) {
-        finish();
-        sender_ = std::thread([this, bytes = std::move(bytes)] {
-            for (std::size_t i = 0; i < bytes.size(); ++i) {
-                if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                pty_.send(std::string_view(bytes).substr(i, 1));
-            }
-        });
+        pending_ = std::move(bytes);
+        send_next();
         pty_.wait_until_slave_sees_input();
     }
-    void finish() {
-        if (sender_.joinable()) sender_.join();
+    bool all_sent() const { return pending_.empty(); }
+
+    SerialOpenResult open(int device_digit) override { return port_.open(device_digit); }
+    bool is_open() const override { return port_.is_open(); }
+    bool input_waiting() override { return port_.input_waiting(); }
+    int waiting_count() override { return port_.waiting_count(); }
+    SerialStatus read_byte(std::uint8_t& byte, LineError& error) override {
+        const SerialStatus status = port_.read_byte(byte, error);
+        if (status == SerialStatus::Ok) send_next();
+        return status;
     }
+    SerialStatus write(std::string_view bytes, std::size_t& written, LineError& error) override {
+        return port_.write(bytes, written, error);
+    }
+    void close() override { port_.close(); }
 
 private:
+    void send_next() {
+        if (pending_.empty()) return;
+        pty_.send(pending_.substr(0, 1));
+        pending_.erase(0, 1);
+    }
+
     PseudoTerminal& pty_;
-    std::thread sender_;
+    SerialPort& port_;
+    std::string pending_;
 };
 
 TEST(EndToEndSerial, WholeRaceWithTheTermiosPortOnAPseudoTerminal) {
@@ -62,10 +74,10 @@ TEST(EndToEndSerial, WholeRaceWithTheTermiosPortOnAPseudoTerminal) {
     devices.fill("/nonexistent/ttyKVEL");
     devices[2] = pty.slave_path();  // COM3
     TermiosSerialPort port(devices);
-    ScriptedReceiver receiver(pty);
+    PacedReceiver receiver(pty, port);
 
     Scenario s(EditionId::E131_24c);
-    s.sim.serial_override = &port;
+    s.sim.serial_override = &receiver;
     SettingsBuilder settings;
     for (int k = 0; k < 24; ++k) settings.entrant(k, "Car" + std::to_string(k + 1), 101 + k);
     settings.race_time(20).low_limit(5).sound_mci(1).com_port(3);
@@ -88,7 +100,7 @@ TEST(EndToEndSerial, WholeRaceWithTheTermiosPortOnAPseudoTerminal) {
     s.sim.close_main_at(origin + 27'000);
 
     EXPECT_EQ(s.run(), 0);
-    receiver.finish();
+    EXPECT_TRUE(receiver.all_sent());
     EXPECT_FALSE(port.is_open());
 
     // Start mark and release, time-up mark and release, each line twice.

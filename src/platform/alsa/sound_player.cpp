@@ -4,170 +4,19 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <numbers>
-#include <system_error>
 #include <thread>
 
+#include "platform/alsa/sound_mixer.h"
+#include "shared/names.h"
+
 namespace kvel {
-
-namespace {
-
-std::uint32_t read_u16(std::string_view b, std::size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8;
-}
-
-std::uint32_t read_u32(std::string_view b, std::size_t at) {
-    return read_u16(b, at) | read_u16(b, at + 2) << 16;
-}
-
-constexpr std::uint32_t FORMAT_PCM = 1;
-constexpr std::uint32_t FORMAT_EXTENSIBLE = 0xFFFE;
-
-struct Format {
-    std::uint32_t tag = 0;
-    std::uint32_t channels = 0;
-    std::uint32_t rate = 0;
-    std::uint32_t bits = 0;
-};
-
-// Reads a "fmt " chunk body; extensible headers count as PCM when their
-// sub-format is PCM.
-std::optional<Format> read_format(std::string_view body) {
-    if (body.size() < 16) return std::nullopt;
-    Format f;
-    f.tag = read_u16(body, 0);
-    f.channels = read_u16(body, 2);
-    f.rate = read_u32(body, 4);
-    f.bits = read_u16(body, 14);
-    if (f.tag == FORMAT_EXTENSIBLE) {
-        if (body.size() < 40) return std::nullopt;
-        f.tag = read_u16(body, 24);
-    }
-    return f;
-}
-
-}  // namespace
-
-std::optional<WaveSound> parse_wave(std::string_view bytes) {
-    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
-        return std::nullopt;
-    }
-    // The RIFF size field is not trusted: the chunks are walked up to the end
-    // of the bytes that are really there.
-    std::optional<Format> format;
-    std::optional<std::string_view> data;
-    std::size_t pos = 12;
-    while (pos + 8 <= bytes.size() && !(format && data)) {
-        const std::string_view id = bytes.substr(pos, 4);
-        const std::size_t length = read_u32(bytes, pos + 4);
-        const std::size_t body = pos + 8;
-        const std::size_t available = bytes.size() - body;
-        if (id == "fmt ") {
-            if (length > available) return std::nullopt;
-            format = read_format(bytes.substr(body, length));
-            if (!format) return std::nullopt;
-        } else if (id == "data") {
-            data = bytes.substr(body, std::min(length, available));
-        }
-        if (length >= available) break;
-        pos = body + length + (length & 1);
-    }
-    if (!format || !data) return std::nullopt;
-    const Format& f = *format;
-    if (f.tag != FORMAT_PCM || (f.channels != 1 && f.channels != 2) || (f.bits != 8 && f.bits != 16) ||
-        f.rate < 1000 || f.rate > 192000) {
-        return std::nullopt;
-    }
-
-    WaveSound sound;
-    sound.channels = static_cast<int>(f.channels);
-    sound.sample_rate = static_cast<int>(f.rate);
-    sound.file_bits = static_cast<int>(f.bits);
-    const std::size_t sample_bytes = f.bits / 8;
-    const std::size_t frame_bytes = sample_bytes * f.channels;
-    const std::size_t count = data->size() / frame_bytes * f.channels;
-    sound.samples.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (sample_bytes == 1) {
-            // 8-bit wave samples are unsigned around 128.
-            const int v = static_cast<unsigned char>((*data)[i]) - 128;
-            sound.samples[i] = static_cast<std::int16_t>(v * 256);
-        } else {
-            sound.samples[i] = static_cast<std::int16_t>(read_u16(*data, i * 2));
-        }
-    }
-    return sound;
-}
-
-std::optional<WaveSound> read_wave_file(const std::filesystem::path& file) {
-    // Cue files are short; anything this large is not one of them.
-    constexpr std::uintmax_t MAX_BYTES = 64u << 20;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size > MAX_BYTES) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return parse_wave(bytes);
-}
-
-// ---------------------------------------------------------------- mixer
-
-SoundMixer::SoundMixer(unsigned output_rate) : output_rate_(output_rate ? output_rate : 44100) {}
-
-void SoundMixer::set_output_rate(unsigned rate) {
-    if (rate) output_rate_ = rate;
-}
-
-void SoundMixer::start(const std::string& key, std::shared_ptr<const WaveSound> sound) {
-    if (!sound || sound->sample_rate <= 0) return;
-    std::erase_if(voices_, [&](const Voice& v) { return v.key == key; });
-    if (voices_.size() >= MAX_VOICES) voices_.erase(voices_.begin());
-    voices_.push_back(Voice{key, std::move(sound), 0.0});
-}
-
-void SoundMixer::stop_all() { voices_.clear(); }
-
-void SoundMixer::render(std::int16_t* out, std::size_t frames) {
-    sum_.assign(frames * 2, 0);
-    for (Voice& v : voices_) {
-        const WaveSound& s = *v.sound;
-        const std::size_t n = s.frames();
-        const std::size_t ch = static_cast<std::size_t>(s.channels);
-        const double step = static_cast<double>(s.sample_rate) / output_rate_;
-        for (std::size_t f = 0; f < frames; ++f) {
-            const auto index = static_cast<std::size_t>(v.position);
-            if (index >= n) break;
-            const std::size_t next = index + 1 < n ? index + 1 : index;
-            const double frac = v.position - static_cast<double>(index);
-            for (std::size_t c = 0; c < 2; ++c) {
-                const std::size_t source_channel = ch == 2 ? c : 0;
-                const double a = s.samples[index * ch + source_channel];
-                const double b = s.samples[next * ch + source_channel];
-                sum_[f * 2 + c] += static_cast<std::int32_t>(std::lround(a + (b - a) * frac));
-            }
-            v.position += step;
-        }
-    }
-    std::erase_if(voices_, [](const Voice& v) { return v.position >= static_cast<double>(v.sound->frames()); });
-    for (std::size_t i = 0; i < sum_.size(); ++i) {
-        out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(sum_[i], -32768, 32767));
-    }
-}
-
-// ---------------------------------------------------------------- player
 
 namespace {
 
@@ -193,12 +42,6 @@ std::shared_ptr<const WaveSound> make_beep_tone() {
         tone->samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(std::lround(10000.0 * envelope * std::sin(phase)));
     }
     return tone;
-}
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 // Command words are separated by runs of blanks. Code page 932 trail bytes
@@ -231,11 +74,12 @@ struct SoundPlayer::Impl {
         std::string file;
     };
 
-    Impl(std::filesystem::path dir, std::string device)
-        : working_dir(std::move(dir)), alsa_device(std::move(device)), tone(make_beep_tone()) {}
+    Impl(std::filesystem::path dir, std::string device, const ClockSource& time)
+        : working_dir(std::move(dir)), alsa_device(std::move(device)), clock(time), tone(make_beep_tone()) {}
 
     const std::filesystem::path working_dir;
     const std::string alsa_device;
+    const ClockSource& clock;
     const std::shared_ptr<const WaveSound> tone;
 
     // Shared between the caller and the worker, under `mutex`.
@@ -357,7 +201,7 @@ struct SoundPlayer::Impl {
 
     bool open_device() {
         if (pcm) return true;
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = clock.steady_now();
         if (now < reopen_at) return false;
         silence_alsa_errors();
         // Non-blocking, so a device held by another program fails at once
@@ -408,7 +252,7 @@ struct SoundPlayer::Impl {
         ++count.device_failures;
         mixer.stop_all();
         close_device();
-        reopen_at = std::chrono::steady_clock::now() + REOPEN_DELAY;
+        reopen_at = clock.steady_now() + REOPEN_DELAY;
     }
 
     bool write_frames(const std::int16_t* data, snd_pcm_uframes_t frames) {
@@ -458,8 +302,8 @@ struct SoundPlayer::Impl {
     }
 };
 
-SoundPlayer::SoundPlayer(std::filesystem::path working_dir, std::string alsa_device)
-    : impl_(std::make_unique<Impl>(std::move(working_dir), std::move(alsa_device))) {
+SoundPlayer::SoundPlayer(std::filesystem::path working_dir, std::string alsa_device, const ClockSource& clock)
+    : impl_(std::make_unique<Impl>(std::move(working_dir), std::move(alsa_device), clock)) {
     impl_->worker = std::thread([impl = impl_.get()] { impl->run(); });
 }
 
@@ -479,11 +323,11 @@ void SoundPlayer::command(std::string_view mci_text) {
         ++impl_->count.commands_ignored;
         return;
     }
-    if (equals_ignoring_case(words[0], "load")) {
+    if (same_name(words[0], "load")) {
         kind = Impl::Kind::Load;
-    } else if (equals_ignoring_case(words[0], "play")) {
+    } else if (same_name(words[0], "play")) {
         kind = Impl::Kind::Play;
-    } else if (equals_ignoring_case(words[0], "close")) {
+    } else if (same_name(words[0], "close")) {
         kind = Impl::Kind::Close;
     } else {
         ++impl_->count.commands_ignored;
@@ -504,7 +348,7 @@ void SoundPlayer::command(std::string_view mci_text) {
 
 void SoundPlayer::beep() {
     ++impl_->count.beep_requests;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = impl_->clock.steady_now();
     {
         std::lock_guard lock(impl_->mutex);
         if (impl_->beeped && now - impl_->last_beep < BEEP_SPACING) return;

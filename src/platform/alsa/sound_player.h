@@ -12,62 +12,15 @@
 #pragma once
 
 #include <chrono>
-#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "platform/clock_source.h"
 
 namespace kvel {
-
-// A decoded wave file: 16-bit samples, interleaved when stereo.
-struct WaveSound {
-    int channels = 1;       // 1 or 2
-    int sample_rate = 0;    // frames per second
-    int file_bits = 16;     // sample width in the file: 8 or 16
-    std::vector<std::int16_t> samples;
-    std::size_t frames() const { return samples.size() / static_cast<std::size_t>(channels); }
-};
-
-// RIFF WAVE, PCM (plain or extensible), 8 or 16 bits, mono or stereo.
-// 8-bit samples are widened to 16 bits. A data chunk cut short by the end of
-// the file keeps its whole frames; anything else malformed gives nothing.
-std::optional<WaveSound> parse_wave(std::string_view bytes);
-std::optional<WaveSound> read_wave_file(const std::filesystem::path& file);
-
-// Mixes the sounds that play at once into interleaved stereo 16-bit frames
-// at the output rate (linear resampling, mono to both channels, sums clamped).
-class SoundMixer {
-public:
-    static constexpr std::size_t MAX_VOICES = 8;
-
-    explicit SoundMixer(unsigned output_rate);
-    // The device may settle on another rate than asked for.
-    void set_output_rate(unsigned rate);
-
-    // Starts `sound` under `key`. A sound already playing under the same key
-    // starts over; beyond MAX_VOICES the oldest voice gives way.
-    void start(const std::string& key, std::shared_ptr<const WaveSound> sound);
-    void stop_all();
-    std::size_t active() const { return voices_.size(); }
-
-    // Writes `frames` stereo frames (2 * frames samples) to `out`, silence
-    // where nothing plays; voices that reach their end are dropped.
-    void render(std::int16_t* out, std::size_t frames);
-
-private:
-    struct Voice {
-        std::string key;
-        std::shared_ptr<const WaveSound> sound;
-        double position = 0.0;  // in frames of the sound
-    };
-    unsigned output_rate_;
-    std::vector<Voice> voices_;
-    std::vector<std::int32_t> sum_;
-};
 
 // What the player has done so far; read by tests and never by the program.
 struct SoundPlayerCounters {
@@ -96,8 +49,11 @@ public:
     static constexpr std::size_t MAX_PENDING = 64;
 
     // `working_dir` is where wave file names are looked up; `alsa_device` is
-    // the ALSA PCM name ("null" plays into nothing, for tests).
-    explicit SoundPlayer(std::filesystem::path working_dir, std::string alsa_device = "default");
+    // the ALSA PCM name ("null" plays into nothing, for tests); the beep
+    // spacing and the wait before a failed device is tried again are
+    // measured on `clock`.
+    explicit SoundPlayer(std::filesystem::path working_dir, std::string alsa_device = "default",
+                         const ClockSource& clock = system_clock_source());
     ~SoundPlayer();
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;

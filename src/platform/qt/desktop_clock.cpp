@@ -2,14 +2,13 @@
 
 #include <cstdio>
 #include <ctime>
-#include <thread>
 
 namespace kvel {
 
 namespace {
 
-std::tm local_now() {
-    const std::time_t t = std::time(nullptr);
+std::tm local_time(std::chrono::system_clock::time_point wall) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(wall);
     std::tm tm{};
     localtime_r(&t, &tm);
     return tm;
@@ -23,33 +22,29 @@ std::string two_digit_triple(int a, int b, int c, char separator) {
 
 }  // namespace
 
-DesktopClock::DesktopClock() : start_(std::chrono::steady_clock::now()) {
+DesktopClock::DesktopClock(const ClockSource& clock) : clock_(clock), start_(clock.steady_now()) {
     using namespace std::chrono;
-    const auto wall = system_clock::now();
-    const std::time_t t = system_clock::to_time_t(wall);
-    std::tm tm{};
-    localtime_r(&t, &tm);
+    const auto wall = clock_.wall_now();
+    const std::tm tm = local_time(wall);
     const auto ms = duration_cast<milliseconds>(wall.time_since_epoch()).count() % 1000;
     start_ms_of_day_ = ((tm.tm_hour * 60LL + tm.tm_min) * 60 + tm.tm_sec) * 1000 + ms;
 }
 
 std::int64_t DesktopClock::now_ms() const {
     using namespace std::chrono;
-    return start_ms_of_day_ + duration_cast<milliseconds>(steady_clock::now() - start_).count();
+    return start_ms_of_day_ + duration_cast<milliseconds>(clock_.steady_now() - start_).count();
 }
 
-std::string DesktopClock::time_of_day_text() {
-    const std::tm tm = local_now();
+std::string DesktopClock::time_of_day_text() const {
+    const std::tm tm = local_time(clock_.wall_now());
     return two_digit_triple(tm.tm_hour, tm.tm_min, tm.tm_sec, ':');
 }
 
-std::string DesktopClock::date_text() {
-    const std::tm tm = local_now();
+std::string DesktopClock::date_text() const {
+    const std::tm tm = local_time(clock_.wall_now());
     return two_digit_triple(tm.tm_year, tm.tm_mon + 1, tm.tm_mday, '/');
 }
 
-void DesktopClock::sleep_ms(int ms) {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void DesktopClock::sleep_ms(int ms) const { clock_.sleep_for(std::chrono::milliseconds(ms)); }
 
 }  // namespace kvel

@@ -2,21 +2,23 @@
 // by a steady count so that it never jumps back (midnight, clock changes).
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <string>
+
+#include "platform/clock_source.h"
 
 namespace kvel {
 
 class DesktopClock {
 public:
-    DesktopClock();
+    explicit DesktopClock(const ClockSource& clock = system_clock_source());
     std::int64_t now_ms() const;
-    static std::string time_of_day_text();  // hh:mm:ss, local
-    static std::string date_text();         // yy/mm/dd, local
-    static void sleep_ms(int ms);
+    std::string time_of_day_text() const;  // hh:mm:ss, local
+    std::string date_text() const;         // yy/mm/dd, local
+    void sleep_ms(int ms) const;
 
 private:
+    const ClockSource& clock_;
     std::chrono::steady_clock::time_point start_;
     std::int64_t start_ms_of_day_;
 };

@@ -30,10 +30,10 @@ QString from_cp932(std::string_view text) { return cp932_to_unicode(text); }
 }  // namespace
 
 QtPlatform::QtPlatform(std::filesystem::path working_dir, std::unique_ptr<SerialPort> serial,
-                       std::unique_ptr<SoundPlayer> sound)
-    : working_dir_(std::move(working_dir)), serial_(std::move(serial)), sound_(std::move(sound)) {
+                       std::unique_ptr<SoundPlayer> sound, const ClockSource& clock)
+    : working_dir_(std::move(working_dir)), serial_(std::move(serial)), sound_(std::move(sound)), clock_(clock) {
     if (!serial_) serial_ = std::make_unique<TermiosSerialPort>();
-    if (!sound_) sound_ = std::make_unique<SoundPlayer>(working_dir_);
+    if (!sound_) sound_ = std::make_unique<SoundPlayer>(working_dir_, "default", clock);
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
@@ -44,9 +44,9 @@ QtPlatform::~QtPlatform() {
 // ---- clock ----
 
 std::int64_t QtPlatform::now_ms() { return clock_.now_ms(); }
-Text QtPlatform::time_of_day_text() { return DesktopClock::time_of_day_text(); }
-Text QtPlatform::date_text() { return DesktopClock::date_text(); }
-void QtPlatform::pause_10ms(int units) { DesktopClock::sleep_ms(units * 10); }
+Text QtPlatform::time_of_day_text() { return clock_.time_of_day_text(); }
+Text QtPlatform::date_text() { return clock_.date_text(); }
+void QtPlatform::pause_10ms(int units) { clock_.sleep_ms(units * 10); }
 double QtPlatform::random() { return random_.next(); }
 
 // ---- message processing ----

@@ -23,9 +23,11 @@ namespace kvel {
 class QtPlatform final : public Platform, private FormHost {
 public:
     // Needs a QApplication. `serial` defaults to the termios port, `sound`
-    // to the ALSA player on the default device.
+    // to the ALSA player on the default device; the program's clock and its
+    // pauses run on `clock`.
     explicit QtPlatform(std::filesystem::path working_dir, std::unique_ptr<SerialPort> serial = nullptr,
-                        std::unique_ptr<SoundPlayer> sound = nullptr);
+                        std::unique_ptr<SoundPlayer> sound = nullptr,
+                        const ClockSource& clock = system_clock_source());
     ~QtPlatform() override;
     QtPlatform(const QtPlatform&) = delete;
     QtPlatform& operator=(const QtPlatform&) = delete;

@@ -1,9 +1,8 @@
 #include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "platform/alsa/sound_player.h"
+#include "support/manual_clock.h"
 #include "support/temp_folder.h"
 #include "wave_fixture.h"
 
@@ -96,15 +95,16 @@ TEST_F(SoundPlayerTest, CloseForgetsFilesAndEndsWaveCommandsButNotTheBeep) {
 }
 
 TEST_F(SoundPlayerTest, BeepBurstIsThinnedToSpacedTones) {
-    SoundPlayer player(dir.path(), NO_DEVICE);
-    // A beep burst as the program runs it: requests without pause for 300 ms.
+    ManualClock clock;
+    SoundPlayer player(dir.path(), NO_DEVICE, clock);
+    // A beep burst as the program runs it: requests without pause for 300 ms,
+    // here three to a millisecond.
     std::uint64_t calls = 0;
-    const auto start = std::chrono::steady_clock::now();
     auto elapsed = 0ms;
     while (elapsed < 300ms) {
-        player.beep();
-        ++calls;
-        elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        for (int i = 0; i < 3; ++i, ++calls) player.beep();
+        clock.advance(1ms);
+        elapsed += 1ms;
     }
     ASSERT_TRUE(player.wait_until_idle(5s));
 
@@ -112,11 +112,17 @@ TEST_F(SoundPlayerTest, BeepBurstIsThinnedToSpacedTones) {
     EXPECT_EQ(c.beep_requests, calls);
     EXPECT_GE(c.beeps_accepted, 1u);
     EXPECT_LE(c.beeps_accepted, static_cast<std::uint64_t>(elapsed / SoundPlayer::BEEP_SPACING) + 1);
+    EXPECT_EQ(c.beeps_accepted, 4u) << "at 0, 80, 160 and 240 ms";
     EXPECT_EQ(c.tones_started, c.beeps_accepted);
     EXPECT_EQ(c.requests_dropped, 0u);
 
-    // Once the spacing has passed, the next request sounds again.
-    std::this_thread::sleep_for(SoundPlayer::BEEP_SPACING + 20ms);
+    // Not before the spacing has passed since the last tone, but once it
+    // has, the next request sounds again.
+    const auto last_tone = 240ms;
+    clock.advance(last_tone + SoundPlayer::BEEP_SPACING - 1ms - elapsed);
+    player.beep();
+    EXPECT_EQ(player.counters().beeps_accepted, c.beeps_accepted);
+    clock.advance(1ms);
     player.beep();
     EXPECT_EQ(player.counters().beeps_accepted, c.beeps_accepted + 1);
 }
@@ -144,7 +150,8 @@ TEST_F(SoundPlayerTest, PlaysIntoTheNullDevice) {
     if (const std::string problem = null_device_problem(); !problem.empty()) GTEST_SKIP() << problem;
     testing::internal::CaptureStderr();
     {
-        SoundPlayer player(dir.path(), "null");
+        ManualClock clock;
+        SoundPlayer player(dir.path(), "null", clock);
         player.command("load a.wav");
         player.command("play  a.wav");
         ASSERT_TRUE(player.wait_until_idle(5s));
@@ -170,7 +177,7 @@ TEST_F(SoundPlayerTest, PlaysIntoTheNullDevice) {
 
         // "close" releases the device; a later beep opens it again.
         player.command("close");
-        std::this_thread::sleep_for(SoundPlayer::BEEP_SPACING + 20ms);
+        clock.advance(SoundPlayer::BEEP_SPACING);
         player.beep();
         ASSERT_TRUE(player.wait_until_idle(5s));
         EXPECT_EQ(player.counters().device_opens, 2u);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/alsa/sound_player.h"
+#include "platform/alsa/wave_file.h"
 
 namespace kvel {
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/alsa/sound_player.h"
+#include "platform/alsa/sound_mixer.h"
+#include "platform/alsa/wave_file.h"
 #include "support/temp_folder.h"
 #include "wave_fixture.h"
 

@@ -96,7 +96,7 @@ TEST_F(GridTest, OnlyChangedCellsAreRepainted) {
     EXPECT_EQ(counter.paints, 0) << "an unchanged clock costs no painting";
 
     platform_->print_at(10, 2, "00:00:00'01");
-    QTest::qWait(50);  // let the paint arrive
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints >= 1; }));  // the paint arrives
     EXPECT_GE(counter.paints, 1);
     const QRect changed = counter.area.boundingRect();
     EXPECT_LE(changed.width(), 3 * grid().cell_size().width()) << "the changed digit and its neighbours";

@@ -7,6 +7,7 @@
 
 #include "platform/random.h"
 #include "qt_fixture.h"
+#include "support/manual_clock.h"
 
 namespace kvel::qt_test {
 namespace {
@@ -89,18 +90,22 @@ TEST_F(QtPlatformTest, ModalFormRunsQueuedClicksUntilTheUserClosesIt) {
 }
 
 TEST_F(QtPlatformTest, ClockCountsOnAndFormatsTheLocalTime) {
-    const std::int64_t first = platform_->now_ms();
+    // The platform's clock and pauses run on the clock it is handed.
+    test::ManualClock clock(std::chrono::system_clock::from_time_t(1'700'000'000));
+    QtPlatform platform(dir_, nullptr, std::make_unique<SoundPlayer>(dir_, "null", clock), clock);
+    const std::int64_t first = platform.now_ms();
     EXPECT_GE(first, 0);
-    platform_->pause_10ms(2);
-    EXPECT_GE(platform_->now_ms() - first, 20);
+    platform.pause_10ms(2);
+    EXPECT_GE(platform.now_ms() - first, 20);
+    EXPECT_EQ(platform.now_ms() - first, 20) << "the pause lasts its units exactly";
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"))
-                    .match(QString::fromStdString(platform_->time_of_day_text()))
+                    .match(QString::fromStdString(platform.time_of_day_text()))
                     .hasMatch());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d$"))
-                    .match(QString::fromStdString(platform_->date_text()))
+                    .match(QString::fromStdString(platform.date_text()))
                     .hasMatch());
     UnseededRandom reference;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(platform_->random(), reference.next()) << "never seeded";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(platform.random(), reference.next()) << "never seeded";
 }
 
 }  // namespace
