@@ -24,23 +24,23 @@ bool read_id_frame(Program& prog) {
     // A frame cut short by a line error or a receiver that went quiet is
     // dropped.
     if (static_cast<int>(frame.size()) != kFrameLength) return false;
-    prog.rx_id_text = frame;
+    prog.link.rx_id_text = frame;
     return true;
 }
 
 void decode_received_id(Program& prog) {
-    prog.rx_id = to_stored(text_to_number(prog.rx_id_text));
+    prog.link.rx_id = to_stored(text_to_number(prog.link.rx_id_text));
 
-    if (prog.rx_id == static_cast<float>(START_ID)) {
+    if (prog.link.rx_id == static_cast<float>(START_ID)) {
         prog.command_code = "s";
         return;
     }
-    if (prog.rx_id == static_cast<float>(SOUND_CHECK_ID)) {
+    if (prog.link.rx_id == static_cast<float>(SOUND_CHECK_ID)) {
         cue_receiver_check(prog);
         return;
     }
     for (int m = 0; m < prog.ed.entrant_count; ++m) {
-        if (prog.ent.entrant_id[static_cast<std::size_t>(m)] == prog.rx_id) {
+        if (prog.ent.entrant_id[static_cast<std::size_t>(m)] == prog.link.rx_id) {
             prog.command_code = number_text(static_cast<float>(m)).substr(1);
             return;
         }

@@ -11,10 +11,12 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
+bool port_open(Program& prog) { return prog.p.serial().is_open(); }
+
 // Opens the port that com_port names (com_port >= 1) and discards what
 // waits in it; on failure the operator is told and no port is open.
 void open_configured_port(Program& prog, std::string_view place) {
-    if (prog.serial_open) close_all_channels(prog);
+    if (port_open(prog)) close_all_channels(prog);
 
     const Text device = com_device_name(prog.opt.com_port);  // "comD:"
     const char digit = device.size() == 5 ? device[3] : '?';
@@ -29,16 +31,12 @@ void open_configured_port(Program& prog, std::string_view place) {
                           "could not open " + configured_port_name(prog) + ": " + result.reason);
         return;
     }
-    prog.serial_open = true;
     discard_waiting_input(prog);
 }
 
 // The port failed under a read or write: tell the operator, then let go of
 // it so the race goes on without it.
-void drop_failed_port(Program& prog) {
-    prog.p.serial().close();
-    prog.serial_open = false;
-}
+void drop_failed_port(Program& prog) { prog.p.serial().close(); }
 
 }  // namespace
 
@@ -53,23 +51,23 @@ void open_serial_port(Program& prog) {
 }
 
 void reopen_serial_port(Program& prog) {
-    if (prog.prev_com_port >= 1) close_all_channels(prog);
+    if (prog.link.prev_com_port >= 1) close_all_channels(prog);
     if (prog.opt.com_port < 1) return;
     open_configured_port(prog, "reopen_serial_port");
 }
 
 bool serial_input_waiting(Program& prog) {
-    return prog.serial_open && prog.p.serial().input_waiting();
+    return port_open(prog) && prog.p.serial().input_waiting();
 }
 
 int serial_waiting_count(Program& prog) {
-    return prog.serial_open ? prog.p.serial().waiting_count() : 0;
+    return port_open(prog) ? prog.p.serial().waiting_count() : 0;
 }
 
 Text serial_read(Program& prog, int n) {
     Text bytes;
     std::int64_t last_progress = prog.p.now_ms();
-    while (prog.serial_open && static_cast<int>(bytes.size()) < n) {
+    while (port_open(prog) && static_cast<int>(bytes.size()) < n) {
         prog.p.process_one_message();
         std::uint8_t byte = 0;
         LineError error = LineError::None;
@@ -92,7 +90,7 @@ Text serial_read(Program& prog, int n) {
 }
 
 void serial_write_line(Program& prog, std::string_view text) {
-    if (!prog.serial_open) return;
+    if (!port_open(prog)) return;
     const Text line = Text(text) + Text(kCrLf);
     std::size_t done = 0;
     std::int64_t last_progress = prog.p.now_ms();
@@ -120,9 +118,8 @@ void serial_write_line(Program& prog, std::string_view text) {
 void close_all_channels(Program& prog) {
     // Files are opened and closed within their own routines, so the serial
     // port is the only channel that can still be open here.
-    if (!prog.serial_open) return;
+    if (!port_open(prog)) return;
     prog.p.serial().close();
-    prog.serial_open = false;
 }
 
 void discard_waiting_input(Program& prog) {

@@ -39,6 +39,35 @@ struct EntrantTable {
     void create_race_columns(int entrants, int lap_capacity);
 };
 
+// The race clock: the start instant, the clock of the current pass and its
+// four texts, and the countdown.
+struct ClockState {
+    std::int64_t race_start_ms = 0;
+    std::int64_t beep_start_ms = 0;
+    float race_clock = 0;
+    Text clock_hh = "00", clock_mm = "00", clock_ss = "00", clock_cc = "00";
+    Text start_time_text;
+    float countdown_tick = 0;
+    float start_delay = 0;
+};
+
+// The marks sent to the timing receiver at the start, the time-up and the
+// operator's Stop, each waiting for its release; and the clock of the Stop.
+struct SignalStates {
+    SignalState start_signal_state = SIGNAL_IDLE;
+    SignalState time_up_state = SIGNAL_IDLE;
+    SignalState stop_state = SIGNAL_IDLE;
+    float stop_clock = 0;
+};
+
+// The timing link: the port configured before Setup, and the last ID frame
+// received. Whether a port is open is the serial port's own is_open.
+struct LinkState {
+    float prev_com_port = 0;
+    Text rx_id_text;
+    float rx_id = 0;
+};
+
 struct Program {
     Program(Platform& platform, const Edition& edition) : p(platform), ed(edition) {}
 
@@ -47,28 +76,12 @@ struct Program {
 
     Text command_code;
     Options opt;
-    float prev_com_port = 0;
     EntrantTable ent;
     float max_lap = 0;
 
-    // Race clock and its texts.
-    std::int64_t race_start_ms = 0;
-    std::int64_t beep_start_ms = 0;
-    float race_clock = 0;
-    Text clock_hh = "00", clock_mm = "00", clock_ss = "00", clock_cc = "00";
-    Text start_time_text;
-    float countdown_tick = 0;
-    float start_delay = 0;
-    float stop_clock = 0;
-
-    SignalState start_signal_state = SIGNAL_IDLE;
-    SignalState time_up_state = SIGNAL_IDLE;
-    SignalState stop_state = SIGNAL_IDLE;
-
-    // Timing link.
-    Text rx_id_text;
-    float rx_id = 0;
-    bool serial_open = false;
+    ClockState clock;
+    SignalStates signal;
+    LinkState link;
 
     Text announce_text;
 

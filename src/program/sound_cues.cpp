@@ -37,9 +37,9 @@ void load_sound_files(Program& prog) {
 void close_sound_device(Program& prog) { prog.p.mci_command("close"); }
 
 void beep_burst(Program& prog) {
-    prog.beep_start_ms = on_time_grid(prog.p.now_ms());
+    prog.clock.beep_start_ms = on_time_grid(prog.p.now_ms());
     if (!beeps_on(prog)) return;
-    beep_until(prog, prog.beep_start_ms, BEEP_BURST_MS);
+    beep_until(prog, prog.clock.beep_start_ms, BEEP_BURST_MS);
 }
 
 void cue_countdown_tick(Program& prog, int tick) {
@@ -53,7 +53,7 @@ void cue_receiver_check(Program& prog) {
 }
 
 void cue_start(Program& prog) {
-    if (beeps_on(prog)) beep_until(prog, prog.race_start_ms, START_RELEASE_MS);
+    if (beeps_on(prog)) beep_until(prog, prog.clock.race_start_ms, START_RELEASE_MS);
     if (waves_on(prog)) prog.p.mci_command(kPlayStart);
 }
 

@@ -50,7 +50,7 @@ void capture_lap(Program& prog) {
     EntrantTable& t = prog.ent;
     if (t.finished[e] == 1) return;
 
-    const float clock = prog.race_clock;
+    const float clock = prog.clock.race_clock;
     const int laps = nearest_whole(t.laps[e]);
     // The lap table holds LAP_CAPACITY laps; a passing beyond it is ignored
     // like a rejected one.

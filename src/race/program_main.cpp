@@ -31,9 +31,9 @@ void program_main(Program& prog) {
     create_dialog_forms(prog);
     bind_control_tables(prog);
     // The persistent entrant columns exist from construction: 24 rows each.
-    prog.time_up_state = SIGNAL_IDLE;
-    prog.stop_state = SIGNAL_IDLE;
-    prog.start_signal_state = SIGNAL_IDLE;
+    prog.signal.time_up_state = SIGNAL_IDLE;
+    prog.signal.stop_state = SIGNAL_IDLE;
+    prog.signal.start_signal_state = SIGNAL_IDLE;
     load_settings(prog);
     show_entrant_names(prog);
     if (prog.opt.com_port >= 1) open_serial_port(prog);

@@ -15,21 +15,21 @@ namespace {
 // Takes the time-up in the first 0.2 s after race_time, releases its mark
 // 3 s later, and beeps through the first second.
 void apply_race_time_limit(Program& prog) {
-    const long double clock = prog.race_clock;
+    const long double clock = prog.clock.race_clock;
     const long double race_time = prog.opt.race_time;
     if (clock < race_time) return;
     Platform& p = prog.p;
     if (clock - static_cast<long double>(TIME_UP_WINDOW_S) < race_time &&
-        prog.time_up_state == SIGNAL_IDLE) {
-        prog.time_up_state = SIGNAL_MARKED;
+        prog.signal.time_up_state == SIGNAL_IDLE) {
+        prog.signal.time_up_state = SIGNAL_MARKED;
         p.set_text_colour(1);
         if (prog.opt.com_port >= 1) send_signal(prog, SIGNAL_MARK);
         p.set_text(prog.ctl.start, kCaptionEnd);
         cue_time_up_wave(prog);
     }
     if (prog.opt.com_port >= 1 && clock - static_cast<long double>(RELEASE_DELAY_S) > race_time &&
-        prog.time_up_state == SIGNAL_MARKED) {
-        prog.time_up_state = SIGNAL_RELEASED;
+        prog.signal.time_up_state == SIGNAL_MARKED) {
+        prog.signal.time_up_state = SIGNAL_RELEASED;
         send_signal(prog, SIGNAL_RELEASE);
     }
     if (clock - static_cast<long double>(TIME_UP_BEEP_S) < race_time) cue_time_up_beep(prog);
@@ -37,15 +37,15 @@ void apply_race_time_limit(Program& prog) {
 
 void show_clock(Program& prog) {
     prog.p.print_at(10, 2,
-                    format_using("@:@:@'@", {prog.clock_hh, prog.clock_mm, prog.clock_ss, prog.clock_cc}));
+                    format_using("@:@:@'@", {prog.clock.clock_hh, prog.clock.clock_mm, prog.clock.clock_ss, prog.clock.clock_cc}));
 }
 
 void release_stop_mark(Program& prog) {
     if (prog.opt.com_port >= 1 &&
-        static_cast<long double>(prog.race_clock) - static_cast<long double>(RELEASE_DELAY_S) >
-            static_cast<long double>(prog.stop_clock) &&
-        prog.stop_state == SIGNAL_MARKED) {
-        prog.stop_state = SIGNAL_RELEASED;
+        static_cast<long double>(prog.clock.race_clock) - static_cast<long double>(RELEASE_DELAY_S) >
+            static_cast<long double>(prog.signal.stop_clock) &&
+        prog.signal.stop_state == SIGNAL_MARKED) {
+        prog.signal.stop_state = SIGNAL_RELEASED;
         send_signal(prog, SIGNAL_RELEASE);
     }
 }
@@ -74,8 +74,8 @@ bool is_entrant_code(const Program& prog, const Text& code) {
 void stop_race(Program& prog) {
     prog.p.set_text(prog.ctl.start, kCaptionEnd);
     if (prog.opt.com_port >= 1) {
-        prog.stop_state = SIGNAL_MARKED;
-        prog.stop_clock = prog.race_clock;
+        prog.signal.stop_state = SIGNAL_MARKED;
+        prog.signal.stop_clock = prog.clock.race_clock;
         send_signal(prog, SIGNAL_MARK);
     }
     cue_stop(prog);
@@ -86,12 +86,12 @@ void stop_race(Program& prog) {
 Entry race_loop(Program& prog) {
     Platform& p = prog.p;
     for (;;) {
-        prog.race_clock = race_clock_at(p.now_ms(), prog.race_start_ms);
-        ClockTexts t = clock_texts(prog.race_clock);
-        prog.clock_cc = std::move(t.cc);
-        prog.clock_ss = std::move(t.ss);
-        prog.clock_mm = std::move(t.mm);
-        prog.clock_hh = std::move(t.hh);
+        prog.clock.race_clock = race_clock_at(p.now_ms(), prog.clock.race_start_ms);
+        ClockTexts t = clock_texts(prog.clock.race_clock);
+        prog.clock.clock_cc = std::move(t.cc);
+        prog.clock.clock_ss = std::move(t.ss);
+        prog.clock.clock_mm = std::move(t.mm);
+        prog.clock.clock_hh = std::move(t.hh);
         apply_race_time_limit(prog);
         show_clock(prog);
         polling_pass(prog);

@@ -34,9 +34,9 @@ void empty_entrant_boxes(Program& prog) {
 
 Entry reset_from_race_over(Program& prog) {
     prog.ent.create_race_columns(0, 0);
-    prog.time_up_state = SIGNAL_IDLE;
-    prog.stop_state = SIGNAL_IDLE;
-    prog.start_signal_state = SIGNAL_IDLE;
+    prog.signal.time_up_state = SIGNAL_IDLE;
+    prog.signal.stop_state = SIGNAL_IDLE;
+    prog.signal.start_signal_state = SIGNAL_IDLE;
     empty_entrant_boxes(prog);
     return Entry::ResetRace;
 }
@@ -57,8 +57,8 @@ Entry enter_race_over(Program& prog) {
     p.set_text(c.start, kCaptionStart);
     for (const ControlRef& b : {c.reset, c.name_id, c.setup, c.exit, c.info, c.help})
         p.set_enabled(b, true);
-    if (prog.opt.com_port >= 1 && prog.stop_state == SIGNAL_MARKED) {
-        prog.stop_state = SIGNAL_RELEASED;
+    if (prog.opt.com_port >= 1 && prog.signal.stop_state == SIGNAL_MARKED) {
+        prog.signal.stop_state = SIGNAL_RELEASED;
         send_signal(prog, SIGNAL_RELEASE);
     }
 
@@ -73,7 +73,7 @@ Entry enter_race_over(Program& prog) {
             code.clear();
         }
         if (code_is(code, {"t", "T"})) {
-            prog.prev_com_port = prog.opt.com_port;
+            prog.link.prev_com_port = prog.opt.com_port;
             run_setup_dialog(prog);
             reopen_serial_port(prog);
         }

@@ -11,19 +11,19 @@ void run_countdown(Program& prog) {
     Platform& p = prog.p;
     p.set_enabled(prog.ctl.count, false);
     p.set_text(prog.ctl.count, kCaptionPositionVoice);
-    prog.start_time_text = p.time_of_day_text();
-    prog.countdown_tick = 0;
-    prog.start_delay = start_delay_from(p.random());
+    prog.clock.start_time_text = p.time_of_day_text();
+    prog.clock.countdown_tick = 0;
+    prog.clock.start_delay = start_delay_from(p.random());
     for (;;) {
         // Wait for the next change of the seconds; only messages are processed.
-        while (p.time_of_day_text() == prog.start_time_text) p.process_messages();
-        prog.countdown_tick += 1;
-        prog.start_time_text = p.time_of_day_text();
-        if (prog.countdown_tick == COUNTDOWN_TICKS) {
-            p.pause_10ms(hold_units(prog.start_delay));
+        while (p.time_of_day_text() == prog.clock.start_time_text) p.process_messages();
+        prog.clock.countdown_tick += 1;
+        prog.clock.start_time_text = p.time_of_day_text();
+        if (prog.clock.countdown_tick == COUNTDOWN_TICKS) {
+            p.pause_10ms(hold_units(prog.clock.start_delay));
             return;
         }
-        if (prog.countdown_tick > 4) cue_countdown_tick(prog, static_cast<int>(prog.countdown_tick));
+        if (prog.clock.countdown_tick > 4) cue_countdown_tick(prog, static_cast<int>(prog.clock.countdown_tick));
     }
 }
 
@@ -47,15 +47,15 @@ void set_running_buttons(Program& prog) {
 
 Entry start_race(Program& prog) {
     Platform& p = prog.p;
-    prog.race_start_ms = on_time_grid(p.now_ms());
+    prog.clock.race_start_ms = on_time_grid(p.now_ms());
     if (prog.opt.com_port >= 1) {
-        prog.start_signal_state = SIGNAL_MARKED;
+        prog.signal.start_signal_state = SIGNAL_MARKED;
         send_signal(prog, SIGNAL_MARK);
     }
     cue_start(prog);
-    if (prog.opt.com_port >= 1 && prog.start_signal_state == SIGNAL_MARKED) {
-        while (p.now_ms() - prog.race_start_ms <= START_RELEASE_MS) p.process_messages();
-        prog.start_signal_state = SIGNAL_RELEASED;
+    if (prog.opt.com_port >= 1 && prog.signal.start_signal_state == SIGNAL_MARKED) {
+        while (p.now_ms() - prog.clock.race_start_ms <= START_RELEASE_MS) p.process_messages();
+        prog.signal.start_signal_state = SIGNAL_RELEASED;
         send_signal(prog, SIGNAL_RELEASE);
     }
     return Entry::RaceLoop;

@@ -48,19 +48,19 @@ Entry ready_reentry(Program& prog) {
             return Entry::ReadyReentry;
         }
         if (code_is(code, {"t", "T"})) {
-            prog.prev_com_port = prog.opt.com_port;
+            prog.link.prev_com_port = prog.opt.com_port;
             run_setup_dialog(prog);
             reopen_serial_port(prog);
         }
         if (code_is(code, {"s", "S", "+"})) {
-            prog.start_time_text = p.time_of_day_text();
+            prog.clock.start_time_text = p.time_of_day_text();
             set_running_buttons(prog);
             return Entry::StartRace;
         }
         if (code_is(code, {"c", "C", "."})) {
             if (prog.opt.com_port >= 1) send_signal(prog, SIGNAL_COUNTDOWN);
             run_countdown(prog);
-            prog.start_time_text = p.time_of_day_text();
+            prog.clock.start_time_text = p.time_of_day_text();
             set_running_buttons(prog);
             return Entry::StartRace;
         }

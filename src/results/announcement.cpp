@@ -27,13 +27,13 @@ constexpr std::string_view kZeroClockText = "00";
 // The minutes of a finished race, or the elapsed hours, minutes and
 // seconds that are not "00" (hundredths are never said).
 Text race_part(const Program& prog) {
-    if (prog.race_clock >= prog.opt.race_time)
+    if (prog.clock.race_clock >= prog.opt.race_time)
         return computed_number_text(static_cast<long double>(prog.opt.race_time) / 60) +
                Text(kMinutesFinished);
 
     struct ClockPart { const Text& text; std::string_view unit; };
     const ClockPart parts[] = {
-        {prog.clock_hh, kHours}, {prog.clock_mm, kMinutes}, {prog.clock_ss, kSeconds}};
+        {prog.clock.clock_hh, kHours}, {prog.clock.clock_mm, kMinutes}, {prog.clock.clock_ss, kSeconds}};
     Text said;
     for (const ClockPart& part : parts)
         if (part.text != kZeroClockText)

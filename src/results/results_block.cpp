@@ -40,7 +40,7 @@ ResultsBlock results_block(const Program& prog, std::string_view date) {
     ItemWriter w;
 
     w.text("Date,").text(date).end_line();
-    w.text("Time,").text(prog.start_time_text).end_line();
+    w.text("Time,").text(prog.clock.start_time_text).end_line();
     if (prog.opt.race_time == kUnlimitedRaceTime) w.text("Race(sec),---").end_line();
     else w.text("Race(sec),").number(prog.opt.race_time).end_line();
 

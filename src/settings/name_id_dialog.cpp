@@ -43,8 +43,8 @@ void fill(Program& prog, int rows) {
 // start or receiver-check code does nothing here.
 void show_received_id(Program& prog) {
     if (!read_id_frame(prog)) return;  // reads only with a port and input waiting
-    if (text_to_number(prog.rx_id_text) <= kLargestShownId)
-        prog.p.set_text(name_id_controls(prog.ed.id).rx_display, prog.rx_id_text);
+    if (text_to_number(prog.link.rx_id_text) <= kLargestShownId)
+        prog.p.set_text(name_id_controls(prog.ed.id).rx_display, prog.link.rx_id_text);
 }
 
 std::optional<int> first_unstorable_name(Program& prog, int rows) {

@@ -26,8 +26,8 @@ Translation translate(LinkRig& rig, const std::string& bytes) {
     Translation t;
     t.read = read_id_frame(rig.prog);
     if (t.read) decode_received_id(rig.prog);
-    t.rx_id_text = rig.prog.rx_id_text;
-    t.rx_id = rig.prog.rx_id;
+    t.rx_id_text = rig.prog.link.rx_id_text;
+    t.rx_id = rig.prog.link.rx_id;
     t.command_code = rig.prog.command_code;
     t.check_cue = std::count(rig.sim.mci.begin(), rig.sim.mci.end(), "play kvels02.wav") == 1;
     return t;
@@ -94,13 +94,13 @@ TEST(IdFrameTest, LookupCases) {
 
 TEST(IdFrameTest, NothingIsReadWithoutPortOrInput) {
     LinkRig rig;
-    rig.prog.rx_id_text = "007";
+    rig.prog.link.rx_id_text = "007";
     EXPECT_FALSE(read_id_frame(rig.prog));  // nothing waiting
 
     rig.sim.port.arrive("012");
     rig.prog.opt.com_port = 0;  // no port configured
     EXPECT_FALSE(read_id_frame(rig.prog));
-    EXPECT_EQ(rig.prog.rx_id_text, "007");
+    EXPECT_EQ(rig.prog.link.rx_id_text, "007");
     EXPECT_EQ(serial_waiting_count(rig.prog), 3);
 }
 
@@ -109,7 +109,7 @@ TEST(IdFrameTest, OneFramePerReadAndNoResynchronisation) {
     // A receiver that ends every frame with CR LF shifts every later frame.
     rig.sim.port.arrive("012\r\n007\r\n05");
     std::vector<std::string> frames;
-    while (read_id_frame(rig.prog)) frames.push_back(rig.prog.rx_id_text);
+    while (read_id_frame(rig.prog)) frames.push_back(rig.prog.link.rx_id_text);
     EXPECT_EQ(frames, (std::vector<std::string>{"012", "\r\n0", "07\r", "\n05"}));
 }
 
@@ -123,7 +123,7 @@ TEST(IdFrameTest, LateBytesAreAwaitedWhileMessagesAreProcessedOnePerTry) {
 
     ASSERT_TRUE(read_id_frame(rig.prog));
 
-    EXPECT_EQ(rig.prog.rx_id_text, "012");
+    EXPECT_EQ(rig.prog.link.rx_id_text, "012");
     EXPECT_GE(rig.sim.clock(), start + 350);
     // One message per 100 ms try: some were handled, the rest still wait.
     EXPECT_GE(handled, 2);
@@ -138,15 +138,15 @@ TEST(IdFrameTest, FrameWhoseRestNeverComesIsDroppedAfterAboutASecond) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.third_byte_ms);
         LinkRig rig;
-        rig.prog.rx_id_text = "007";
+        rig.prog.link.rx_id_text = "007";
         const std::int64_t start = rig.sim.clock();
         rig.sim.port.arrive("01");
         rig.sim.serial_at(start + c.third_byte_ms, "2");
 
         EXPECT_EQ(read_id_frame(rig.prog), c.read);
-        EXPECT_EQ(rig.prog.rx_id_text, c.read ? "012" : "007");
+        EXPECT_EQ(rig.prog.link.rx_id_text, c.read ? "012" : "007");
         EXPECT_TRUE(rig.sim.find("message").empty()) << "no message box mid-race";
-        EXPECT_TRUE(rig.prog.serial_open);
+        EXPECT_TRUE(rig.prog.p.serial().is_open());
         if (!c.read) {
             const std::int64_t waited = rig.sim.clock() - start;
             EXPECT_GE(waited, kSerialGiveUpMs);
@@ -155,7 +155,7 @@ TEST(IdFrameTest, FrameWhoseRestNeverComesIsDroppedAfterAboutASecond) {
             rig.sim.serial_at(start + 2000, "55");
             rig.sim.pause_10ms(100);
             ASSERT_TRUE(read_id_frame(rig.prog));
-            EXPECT_EQ(rig.prog.rx_id_text, "255");
+            EXPECT_EQ(rig.prog.link.rx_id_text, "255");
         }
     }
 }

@@ -37,7 +37,7 @@ TEST(SerialOpenTest, NoPortBelowOne) {
     for (float com_port : {0.0f, 0.5f, -3.0f}) {
         LinkRig rig(com_port);
         EXPECT_EQ(rig.sim.port.opens, 0) << com_port;
-        EXPECT_FALSE(rig.prog.serial_open);
+        EXPECT_FALSE(rig.prog.p.serial().is_open());
     }
 }
 
@@ -48,7 +48,7 @@ TEST(SerialOpenTest, OpensTheDeviceThePortNumberNames) {
     } cases[] = {{1, 0}, {3, 2}, {5, 4}, {11, 0}};
     for (const auto& c : cases) {
         LinkRig rig(c.com_port);
-        EXPECT_TRUE(rig.prog.serial_open) << c.com_port;
+        EXPECT_TRUE(rig.prog.p.serial().is_open()) << c.com_port;
         EXPECT_EQ(rig.sim.port.last_device_digit, c.digit) << c.com_port;
         EXPECT_TRUE(message_texts(rig.sim).empty());
     }
@@ -65,7 +65,7 @@ TEST(SerialOpenTest, PortThatCannotBeOpenedShowsError60AndTheRaceGoesOnWithoutIt
                   "Error 60 in open_serial_port: could not open COM3: /dev/ttyS2 is held by "
                   "another program. The race runs without the timing receiver; fix the link, "
                   "then open Setup and press OK to try again."});
-    EXPECT_FALSE(rig.prog.serial_open);
+    EXPECT_FALSE(rig.prog.p.serial().is_open());
     EXPECT_TRUE(rig.sim.find("error").empty()) << "the program must not end";
 
     // Callers that only test com_port >= 1 stay safe.
@@ -76,9 +76,9 @@ TEST(SerialOpenTest, PortThatCannotBeOpenedShowsError60AndTheRaceGoesOnWithoutIt
     EXPECT_EQ(rig.sim.port.written(), "");
 
     // Setup, after the operator fixed the link.
-    rig.prog.prev_com_port = 3;
+    rig.prog.link.prev_com_port = 3;
     reopen_serial_port(rig.prog);
-    EXPECT_TRUE(rig.prog.serial_open);
+    EXPECT_TRUE(rig.prog.p.serial().is_open());
     EXPECT_EQ(rig.sim.port.last_device_digit, 2);
 }
 
@@ -90,7 +90,7 @@ TEST(SerialOpenTest, NumberThatNamesNoPortIsTreatedAsAPortThatCannotBeOpened) {
     for (const auto& c : cases) {
         LinkRig rig(c.com_port);
         EXPECT_EQ(rig.sim.port.opens, 0) << c.number;
-        EXPECT_FALSE(rig.prog.serial_open);
+        EXPECT_FALSE(rig.prog.p.serial().is_open());
         const auto texts = message_texts(rig.sim);
         ASSERT_EQ(texts.size(), 1u) << c.number;
         EXPECT_TRUE(starts_with(texts[0], "Error 60 in open_serial_port: port " +
@@ -119,12 +119,12 @@ TEST(SerialReopenTest, ClosesWhatWasConfiguredAndOpensWhatIsConfiguredNow) {
         rig.sim.port.arrive("01");  // queued; lost by the close
         const std::size_t mark = rig.sim.records.size();
 
-        rig.prog.prev_com_port = c.before;
+        rig.prog.link.prev_com_port = c.before;
         rig.prog.opt.com_port = c.after;
         reopen_serial_port(rig.prog);
 
         EXPECT_EQ(rig.serial_records_since(mark), c.serial_calls);
-        EXPECT_EQ(rig.prog.serial_open, c.digit >= 0);
+        EXPECT_EQ(rig.prog.p.serial().is_open(), c.digit >= 0);
         if (c.digit >= 0) {
             EXPECT_EQ(rig.sim.port.last_device_digit, c.digit);
             EXPECT_FALSE(serial_input_waiting(rig.prog));
@@ -137,11 +137,11 @@ TEST(SerialReopenTest, ReopensAPortThatALineErrorClosed) {
     rig.sim.port.arrive("0");
     rig.sim.port.raise_line_error(LineError::Other);
     EXPECT_EQ(serial_read(rig.prog, 1), "");
-    ASSERT_FALSE(rig.prog.serial_open);
+    ASSERT_FALSE(rig.prog.p.serial().is_open());
 
-    rig.prog.prev_com_port = 3;
+    rig.prog.link.prev_com_port = 3;
     reopen_serial_port(rig.prog);
-    EXPECT_TRUE(rig.prog.serial_open);
+    EXPECT_TRUE(rig.prog.p.serial().is_open());
     EXPECT_EQ(rig.sim.port.closes, 1) << "the closed port is not closed again";
 }
 
@@ -183,7 +183,7 @@ TEST(SerialLineErrorTest, ReadErrorIsShownThePortClosedAndTheRaceGoesOn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.prefix);
         LinkRig rig;
-        rig.prog.rx_id_text = "007";
+        rig.prog.link.rx_id_text = "007";
         rig.prog.command_code = "c";
         rig.sim.port.arrive("01");
         rig.sim.at(rig.sim.clock() + 50,
@@ -195,9 +195,9 @@ TEST(SerialLineErrorTest, ReadErrorIsShownThePortClosedAndTheRaceGoesOn) {
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_TRUE(starts_with(texts[0], c.prefix)) << texts[0];
         EXPECT_NE(texts[0].find("COM3"), std::string::npos) << texts[0];
-        EXPECT_FALSE(rig.prog.serial_open);
+        EXPECT_FALSE(rig.prog.p.serial().is_open());
         EXPECT_FALSE(rig.sim.port.is_open());
-        EXPECT_EQ(rig.prog.rx_id_text, "007") << "the partial frame is dropped";
+        EXPECT_EQ(rig.prog.link.rx_id_text, "007") << "the partial frame is dropped";
         EXPECT_EQ(rig.prog.command_code, "c");
         EXPECT_TRUE(rig.sim.find("error").empty()) << "the program must not end";
 

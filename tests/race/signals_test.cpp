@@ -127,10 +127,10 @@ TEST(SignalStartState, ReleasedBeforeTheRaceLoopWithAPortIdleWithout) {
         prog.opt.com_port = c.com_port;
         open_serial_port(prog);
         EXPECT_EQ(start_race(prog), Entry::RaceLoop);
-        EXPECT_EQ(prog.start_signal_state, c.after);
+        EXPECT_EQ(prog.signal.start_signal_state, c.after);
         EXPECT_EQ(sim.port.written(), c.written);
-        EXPECT_EQ(prog.time_up_state, SIGNAL_IDLE);
-        EXPECT_EQ(prog.stop_state, SIGNAL_IDLE);
+        EXPECT_EQ(prog.signal.time_up_state, SIGNAL_IDLE);
+        EXPECT_EQ(prog.signal.stop_state, SIGNAL_IDLE);
     }
 }
 

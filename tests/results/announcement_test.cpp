@@ -43,10 +43,10 @@ struct Announcing {
         run.prog.ent.position[e] = position;
     }
     void clock(float race_clock, std::string hh, std::string mm, std::string ss) {
-        run.prog.race_clock = race_clock;
-        run.prog.clock_hh = std::move(hh);
-        run.prog.clock_mm = std::move(mm);
-        run.prog.clock_ss = std::move(ss);
+        run.prog.clock.race_clock = race_clock;
+        run.prog.clock.clock_hh = std::move(hh);
+        run.prog.clock.clock_mm = std::move(mm);
+        run.prog.clock.clock_ss = std::move(ss);
     }
     void say(float position, float name, float lap) {
         run.prog.opt.say_position = position;

@@ -25,7 +25,7 @@ struct RaceOver {
         sim.set_working_directory(folder.path());
         sim.set_start(14LL * 3600 * 1000, 24, 6, 30);
         prog.ent.create_race_columns(ed.entrant_count, ed.lap_capacity);
-        prog.start_time_text = "14:03:27";
+        prog.clock.start_time_text = "14:03:27";
         prog.opt.race_time = 600;
     }
     void laps(int e, std::vector<float> clocks) {

@@ -151,7 +151,7 @@ TEST(NameIdDialog, ShowsReceivedIdsUpTo128WithoutActingOnThem) {
         DialogRig rig(id);
         rig.prog.opt.com_port = 1;
         open_serial_port(rig.prog);
-        ASSERT_TRUE(rig.prog.serial_open);
+        ASSERT_TRUE(rig.prog.p.serial().is_open());
         const DialogNames& n = rig.names();
 
         std::vector<std::string> displayed;
