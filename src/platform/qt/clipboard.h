@@ -1,6 +1,6 @@
 // The clipboard as plain text. The program's text ends at its first NUL
-// byte, as the old clipboard format did. Other programs read it while the
-// program processes messages.
+// byte: plain text holds none. Other programs read it while the program
+// processes messages.
 #pragma once
 
 #include <string_view>

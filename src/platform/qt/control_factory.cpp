@@ -43,7 +43,7 @@ void apply_colours(QWidget* w, const ControlLayout& layout) {
     QPalette palette = w->palette();
     const QColor fg = rgb(layout.fg), bg = rgb(layout.bg);
     // The disabled colours are the normal ones: a window disabled while a
-    // dialog runs draws its controls unchanged, as the old toolkit did.
+    // dialog runs draws its controls unchanged, so the race stays readable.
     // Push buttons draw their own disabled look (LayoutButton).
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::WindowText, fg);

@@ -73,8 +73,8 @@ QString control_text(const QWidget* widget, ControlKind kind) {
 void set_control_checked(QWidget* widget, ControlKind kind, bool checked) {
     if (kind != ControlKind::CheckBox && kind != ControlKind::RadioButton) return;
     auto* b = static_cast<QAbstractButton*>(widget);
-    // The program sets each radio button on its own, as the old toolkit
-    // did: setting one does not clear the others of its group.
+    // The program sets each radio button on its own: setting one does not
+    // clear the others of its group, so Setup shows the flags as stored.
     QButtonGroup* group = b->group();
     const bool exclusive = group && group->exclusive();
     if (exclusive) group->setExclusive(false);

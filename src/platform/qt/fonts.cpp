@@ -46,8 +46,8 @@ QFont grid_font(int pixels) {
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPixelSize(pixels);
-    // Solid glyphs like the bitmap font the grid was made for: every inked
-    // pixel is exactly the text colour.
+    // Solid glyphs: every inked pixel is exactly the text colour, so the
+    // clock reads crisply in its two colours.
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }

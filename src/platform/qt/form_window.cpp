@@ -182,7 +182,7 @@ void FormWindow::changeEvent(QEvent* event) {
 
 void FormWindow::showEvent(QShowEvent* event) {
     // A window shown with no usable control focused holds the focus itself,
-    // so typed keys reach it (the old toolkit focused no control on its own).
+    // so typed keys reach it; no control takes the focus on its own.
     QWidget* f = focusWidget();
     if (!f || !f->isVisibleTo(this) || !f->isEnabled()) setFocus(Qt::OtherFocusReason);
     QWidget::showEvent(event);

@@ -1,8 +1,8 @@
 // One window built from a form layout: every control at its absolute place,
 // the text grid under them on the main window, the frame the layout asks
-// for, and the keyboard rules of the old toolkit (Tab order in creation
-// order through the window itself, keys to the window only while it holds
-// the focus itself, a left click on the background focusing the window).
+// for, and the program's keyboard rules (Tab order in creation order
+// through the window itself, keys to the window only while it holds the
+// focus itself, a left click on the background focusing the window).
 #pragma once
 
 #include <QMargins>

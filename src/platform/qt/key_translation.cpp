@@ -15,8 +15,8 @@ struct ControlKey {
 };
 
 // The keys without a character give these control characters (the cursor
-// keys, Home, Insert and Delete as the old BASIC keyboards gave them). No
-// race state acts on any of them.
+// keys, Home, End, the page keys, Insert and Delete). No race state acts on
+// any of them.
 constexpr std::array<ControlKey, 10> kControlKeys{{
     {Qt::Key_Right, '\x1C'},
     {Qt::Key_Left, '\x1D'},

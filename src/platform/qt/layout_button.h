@@ -1,8 +1,8 @@
 // A push button as the layouts draw it: a raised silver face whose caption
 // uses the whole width (the lap buttons are only 21 pixels wide), a dotted
-// focus frame, and the keyboard click of the old toolkit: Enter or Space
-// pressed on the focused button shows it pressed, and the release of the
-// same key clicks it. Other keys pass to the window unhandled. It looks
+// focus frame, and the program's keyboard click: Enter or Space pressed on
+// the focused button shows it pressed, and the release of the same key
+// clicks it. Other keys pass to the window unhandled. It looks
 // disabled only when disabled itself, not while its window is.
 #pragma once
 

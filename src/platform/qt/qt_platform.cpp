@@ -152,7 +152,8 @@ void QtPlatform::show_form(FormId form, bool visible) {
     }
     const bool was_hidden = !w.isVisible();
     w.setVisible(visible);
-    // Showing a window also makes it the active one, as the old toolkit did.
+    // Showing a window also makes it the active one, so a dialog the program
+    // opens takes the operator's input at once.
     if (visible && was_hidden) w.activateWindow();
 }
 

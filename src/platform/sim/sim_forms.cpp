@@ -149,7 +149,8 @@ void SimPlatform::close_form(FormId form) {
     f->controls.clear();
     f->order.clear();
     record("destroy", form_name(form), "");
-    // Windows hands the focus back to the main window and its last control.
+    // The focus goes back to the main window and the control it last had,
+    // so the operator's keys reach the race again.
     if (focus_form_ == form) {
         SimForm* main = find_form(FormId::MainForm);
         take_focus(FormId::MainForm, main ? main->last_focus : std::string());
