@@ -7,7 +7,9 @@
 // which the reader keeps every byte up to the next double quote.
 #include "settings/settings_form.h"
 
+#include <algorithm>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "shared/readable_text.h"

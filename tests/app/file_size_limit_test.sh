@@ -9,6 +9,7 @@
 # Needs xvfb-run, xauth and xdotool (tools/deps.sh), and prlimit.
 set -euo pipefail
 
+here="$(cd "$(dirname "$0")/../.." && pwd)"
 program="$(realpath "$1")"
 if [ -z "${KVEL_INSIDE_X:-}" ]; then
   export KVEL_INSIDE_X=1
@@ -28,15 +29,7 @@ fail() {
   exit 1
 }
 
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local limit=$1; shift
-  local end=$((SECONDS + limit))
-  until "$@" >/dev/null 2>&1; do
-    [ $SECONDS -lt $end ] || return 1
-    sleep 0.1
-  done
-}
+source "$here/tools/wait_for.sh"
 type_keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.15; done; }
 alive() { kill -0 "$pid" 2>/dev/null; }
 

@@ -7,6 +7,7 @@
 #   tests/app/settings_not_a_file_test.sh PROGRAM
 set -euo pipefail
 
+here="$(cd "$(dirname "$0")/../.." && pwd)"
 program="$(realpath "$1")"
 work="$(mktemp -d)"
 pid=""
@@ -15,15 +16,7 @@ export QT_QPA_PLATFORM=offscreen
 
 fail() { echo "settings not a file: $*" >&2; exit 1; }
 
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local limit=$1; shift
-  local end=$((SECONDS + limit))
-  until "$@" >/dev/null 2>&1; do
-    [ $SECONDS -lt $end ] || return 1
-    sleep 0.1
-  done
-}
+source "$here/tools/wait_for.sh"
 
 for kind in pipe folder device; do
   dir="$work/$kind"
