@@ -28,15 +28,7 @@ export QT_QPA_PLATFORM=xcb
 
 fail() { echo "smoke test: $*" >&2; exit 1; }
 
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local limit=$1; shift
-  local end=$((SECONDS + limit))
-  until "$@" >/dev/null 2>&1; do
-    [ $SECONDS -lt $end ] || return 1
-    sleep 0.1
-  done
-}
+source "$here/tools/wait_for.sh"
 
 # Settings: 24 entrants, 10 minutes, no minimum lap, announcement of
 # position, name and laps, beeps, no serial port. Written without the final

@@ -1,26 +1,24 @@
 #include "settings/name_entry.h"
 
+#include <algorithm>
+
+#include "shared/text_file.h"
+
 namespace kvel {
 
 namespace {
 
-// The file reader skips blanks (and NUL bytes) before an item, so a quote
-// after leading blanks still opens a quoted item.
-bool begins_with_quote(std::string_view name) {
-    const auto first = name.find_first_not_of(std::string_view(" \0", 2));
-    return first != std::string_view::npos && name[first] == '"';
+bool is_control_character(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7F;
 }
 
 }  // namespace
 
-// Bytes are tested one by one: in code page 932 the second byte of a
-// double-byte character is 0x40 or above, so it is never "," ":" or '"'.
-bool name_needs_quotes(std::string_view name) {
-    return name.find_first_of(",:") != std::string_view::npos || begins_with_quote(name);
-}
-
-bool name_can_be_stored(std::string_view name) {
-    return !name_needs_quotes(name) || name.find('"') == std::string_view::npos;
+std::optional<NameFault> name_fault(std::string_view name) {
+    if (std::any_of(name.begin(), name.end(), is_control_character)) return NameFault::ControlCharacter;
+    if (!text_item_bytes(name)) return NameFault::DoubleQuote;
+    return std::nullopt;
 }
 
 }  // namespace kvel

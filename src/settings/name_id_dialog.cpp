@@ -10,6 +10,7 @@
 #include "settings/dialogs.h"
 #include "settings/name_entry.h"
 #include "settings/settings_file.h"
+#include "shared/readable_text.h"
 
 namespace kvel {
 
@@ -47,18 +48,31 @@ void show_received_id(Program& prog) {
         prog.p.set_text(name_id_controls(prog.ed.id).rx_display, prog.link.rx_id_text);
 }
 
-std::optional<int> first_unstorable_name(Program& prog, int rows) {
+struct RefusedName {
+    int row;
+    NameFault fault;
+};
+
+std::optional<RefusedName> first_refused_name(Program& prog, int rows) {
     for (int r = 0; r < rows; ++r)
-        if (!name_can_be_stored(prog.p.get_text(name_edit(prog, r)))) return r;
+        if (auto fault = name_fault(prog.p.get_text(name_edit(prog, r)))) return RefusedName{r, *fault};
     return std::nullopt;
 }
 
-void refuse_name(Program& prog, int row) {
-    const Text text = "Name in row " + std::to_string(row + 1) +
-                      ": a name that holds \",\" or \":\" or begins with a double quote "
-                      "cannot hold a double quote. Nothing was stored.";
+// A short hint that names the row; a control character is invisible in
+// the edit, so the name is quoted with it shown as its hex value.
+void refuse_name(Program& prog, const RefusedName& refused) {
+    const Text row = "Name in row " + std::to_string(refused.row + 1);
+    Text text;
+    if (refused.fault == NameFault::ControlCharacter) {
+        text = row + " (\"" + readable_text(prog.p.get_text(name_edit(prog, refused.row))) +
+               "\") holds a line break, a tab or another control character. Nothing was stored.";
+    } else {
+        text = row + ": a name that holds \",\" or \":\", begins or ends with a blank or begins "
+                     "with a double quote cannot hold a double quote. Nothing was stored.";
+    }
     prog.p.show_message("Korvik Vimo", text);
-    prog.p.set_focus(name_edit(prog, row));
+    prog.p.set_focus(name_edit(prog, refused.row));
 }
 
 void read_back(Program& prog, int rows) {
@@ -76,8 +90,8 @@ DialogStep dispatch(Program& prog, int rows, const Text& code) {
     if (code == cmd::kOk) {
         // Every row is checked before any is stored, so a refused OK
         // leaves the table as it was.
-        if (std::optional<int> bad = first_unstorable_name(prog, rows)) {
-            refuse_name(prog, *bad);
+        if (std::optional<RefusedName> refused = first_refused_name(prog, rows)) {
+            refuse_name(prog, *refused);
             return DialogStep::NextPass;
         }
         read_back(prog, rows);

@@ -48,17 +48,39 @@ private:
     bool item_pending_ = false;  // a "," or ":" was read: one more item follows
 };
 
+// The bytes of a text item that ItemReader reads back as exactly `text`
+// when a separator follows them: the text unchanged when it reads back
+// whole so, else the text in double quotes. None when neither does: a text
+// that needs the quotes (it holds "," ":" or CR, or begins with a blank, a
+// NUL byte or a double quote, or ends with a blank) and also holds a double
+// quote, which would end the quoted item.
+std::optional<Text> text_item_bytes(std::string_view text);
+
 struct FileError {
     std::string message;  // in words an operator understands
 };
 
-// Whole-file helpers used by the settings and results files.
+// Whole-file helpers used by the settings and results files. Each takes
+// only a regular file (or a link to one): a pipe, a device or a folder of
+// that name is refused without waiting on it or reading from it.
 std::variant<std::string, FileError> read_whole_file(const std::filesystem::path& path);
 // Appends bytes and the closing 0x1A; a final 0x1A already there is written
 // over. On failure the file is left as it was before the call.
 std::optional<FileError> append_text_file(const std::filesystem::path& path, std::string_view bytes);
-// Replaces the file with bytes and the closing 0x1A: written to a temporary
-// file in the same folder, flushed, then renamed over the old one.
+// Replaces the file with bytes and the closing 0x1A: written to a file of
+// no name in the same folder (or, where the file system has none, to a
+// named temporary), flushed, then renamed over the old one. A writer killed
+// part-way leaves the old file whole; a temporary that a killed writer left
+// behind ("." name "." process id "." count ".tmp") is removed by the next
+// replacement, once its writer is gone.
 std::optional<FileError> replace_text_file(const std::filesystem::path& path, std::string_view bytes);
+
+namespace detail {
+// The two ways of replace_text_file, for tests of the one that the file
+// system in use does not take.
+enum class TemporaryKind { Unnamed, Named };
+std::optional<FileError> replace_text_file(const std::filesystem::path& path, std::string_view bytes,
+                                           TemporaryKind kind);
+}  // namespace detail
 
 }  // namespace kvel

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "shared/number_text_scan.h"
+#include "shared/readable_text.h"
 #include "shared/text_file.h"
 
 namespace kvel {
@@ -99,7 +100,7 @@ std::optional<float> ItemReader::read_number(std::string* why) {
     }
     if (data_[pos_] == '"') {
         const Text quoted = read_quoted_text();
-        set_reason(why, "the text \"" + quoted + "\" in double quotes where a number belongs");
+        set_reason(why, "the text \"" + readable_text(quoted) + "\" in double quotes where a number belongs");
         return std::nullopt;
     }
 
@@ -114,11 +115,11 @@ std::optional<float> ItemReader::read_number(std::string* why) {
 
     const auto scanned = detail::scan_number(chars);
     if (!scanned) {
-        set_reason(why, "the text \"" + std::string(chars) + "\" where a number belongs");
+        set_reason(why, "the text \"" + readable_text(chars) + "\" where a number belongs");
         return std::nullopt;
     }
     if (std::fabs(scanned->value) > FLT_MAX) {
-        set_reason(why, "a number too large (\"" + std::string(chars) + "\")");
+        set_reason(why, "a number too large (\"" + readable_text(chars) + "\")");
         return std::nullopt;
     }
     return static_cast<float>(scanned->value);

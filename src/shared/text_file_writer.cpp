@@ -1,5 +1,6 @@
 // The text-file writer's item forms.
 #include "shared/number_text.h"
+#include "shared/text_file.h"
 
 namespace kvel {
 
@@ -26,6 +27,29 @@ ItemWriter& ItemWriter::field(std::string_view formatted) {
 ItemWriter& ItemWriter::end_line() {
     out_.append("\r\n");
     return *this;
+}
+
+namespace {
+
+// Whether the reader gives back `text` whole when it stands unquoted before
+// a separator: it would end the item early at "," ":" or CR, skip blanks
+// and NUL bytes before it, take a leading double quote as an opening
+// quote, and drop blanks at its end.
+bool reads_back_unquoted(std::string_view text) {
+    if (text.find_first_of(std::string_view(",:\r")) != std::string_view::npos) return false;
+    if (text.empty()) return true;
+    const char first = text.front();
+    return first != ' ' && first != '\0' && first != '"' && text.back() != ' ';
+}
+
+}  // namespace
+
+std::optional<Text> text_item_bytes(std::string_view text) {
+    if (reads_back_unquoted(text)) return Text(text);
+    // Inside double quotes every byte up to the next double quote belongs
+    // to the item.
+    if (text.find('"') != std::string_view::npos) return std::nullopt;
+    return "\"" + Text(text) + "\"";
 }
 
 }  // namespace kvel

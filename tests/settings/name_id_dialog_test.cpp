@@ -280,19 +280,38 @@ TEST(NameIdDialog, MainWindowClickQueuedBeforeOpeningIsLostInside) {
     EXPECT_EQ(rig.prog.command_code, "I");
 }
 
-// Names the settings file can only keep in double quotes must not hold a
-// double quote themselves: OK then stores nothing and says which row.
+// A typed name holds no control character, and one that the settings file
+// can only keep in double quotes holds none itself: OK then stores nothing
+// and says which row. Whatever OK stores, the file gives back byte for byte.
 TEST(NameIdDialog, RefusesNamesTheSettingsFileCannotKeep) {
     struct Case {
-        const char* name;
-        bool stored;
+        std::string name;
+        const char* hint;  // none: stored
     };
+    constexpr const char* kQuote = "cannot hold a double quote";
+    constexpr const char* kControl = "holds a line break, a tab or another control character";
     const Case cases[] = {
-        {"A,B", true},           {"x:y", true},        {"Ann \"X\"", true}, {"Tom's", true},
-        {"\"Tom", false},        {" \"Tom\"", false},  {"A,\"B\"", false},  {"a:b\"", false},
+        {"A,B", nullptr},
+        {"x:y", nullptr},
+        {"Ann \"X\"", nullptr},
+        {"Tom's", nullptr},
+        {" Tom ", nullptr},
+        {"\x83\x5C\x81\x40", nullptr},  // a double-byte character and the full-width blank
+        {"\"Tom", kQuote},
+        {" \"Tom\"", kQuote},
+        {"A,\"B\"", kQuote},
+        {"a:b\"", kQuote},
+        {"Tom \"T\" ", kQuote},
+        {"Taro\r\nYamada", "(\"Taro<0D><0A>Yamada\") holds a line break"},
+        {"Taro\rYamada", kControl},
+        {"Taro\nYamada", kControl},
+        {"A\tB", kControl},
+        {std::string("A\0B", 3), kControl},
+        {"A\x7F", kControl},
+        {"\x1B[2J", "(\"<1B>[2J\")"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("name ") + c.name);
+        SCOPED_TRACE("name " + ::testing::PrintToString(c.name));
         DialogRig rig(EditionId::E131_24c);
         give_every_row_a_name(rig.prog);
         std::string focus_after_ok;
@@ -308,7 +327,7 @@ TEST(NameIdDialog, RefusesNamesTheSettingsFileCannotKeep) {
         run_name_id_dialog(rig.prog);
 
         const std::vector<sim::Record> messages = rig.sim.find("message");
-        if (c.stored) {
+        if (!c.hint) {
             EXPECT_TRUE(messages.empty());
             EXPECT_EQ(rig.prog.ent.entrant_name[0], "Changed");
             EXPECT_EQ(rig.prog.ent.entrant_name[2], c.name);
@@ -320,7 +339,8 @@ TEST(NameIdDialog, RefusesNamesTheSettingsFileCannotKeep) {
         } else {
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_EQ(messages[0].target, "Korvik Vimo");
-            EXPECT_NE(messages[0].value.find("row 3"), std::string::npos) << messages[0].value;
+            EXPECT_EQ(messages[0].value.find("Name in row 3"), 0u) << messages[0].value;
+            EXPECT_NE(messages[0].value.find(c.hint), std::string::npos) << messages[0].value;
             EXPECT_EQ(focus_after_ok, "EDIT3");
             // Nothing stored, not even the good row; Cancel then left.
             EXPECT_EQ(rig.prog.ent.entrant_name[0], "Row0");

@@ -1,9 +1,12 @@
 #include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,6 +26,10 @@ using test::settings_file_of;
 
 // "佐藤 一" in code page 932: double-byte characters and an inner blank.
 const std::string kJapaneseName = "\x8d\xb2\x93\xa1 \x88\xea";
+
+const std::string kControlCharacters = std::string("\0", 1) +
+    "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F"
+    "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x7F";
 
 void set_flags(Options& o, std::array<float, 7> flags) {
     o.say_position = flags[0];
@@ -139,40 +146,117 @@ TEST(SettingsFile, ReadsTheLineFormsAndTheEndsAFileMayHave) {
     }
 }
 
-TEST(SettingsFile, TextsWithSeparatorsOrQuotesSurviveAWriteAndARead) {
-    struct Case { std::string name; std::string written; std::string read_back; };
+// Every text the program can hold comes back byte for byte: unchanged in
+// the file when it reads back so, else in double quotes.
+TEST(SettingsFile, TextsComeBackByteForByteQuotedWhereTheReaderNeedsIt) {
+    struct Case { std::string name; std::string written; };
     const Case cases[] = {
-        {"Tom", "Tom", "Tom"},
-        {"a,b", "\"a,b\"", "a,b"},
-        {"x:y", "\"x:y\"", "x:y"},
-        {" 1, 2 ", "\" 1, 2 \"", " 1, 2 "},
-        {"\"Q\" Racer", "'Q' Racer", "'Q' Racer"},
-        {"say \"hi\", ok", "\"say 'hi', ok\"", "say 'hi', ok"},
-        {"6\" wheels", "6\" wheels", "6\" wheels"},
-        {kJapaneseName + ",2", "\"" + kJapaneseName + ",2\"", kJapaneseName + ",2"},
+        {"Tom", "Tom"},
+        {"a,b", "\"a,b\""},
+        {"x:y", "\"x:y\""},
+        {" 1, 2 ", "\" 1, 2 \""},
+        {" Tom", "\" Tom\""},
+        {"Tom ", "\"Tom \""},
+        {"6\" wheels", "6\" wheels"},
+        {"Ann 'Q'", "Ann 'Q'"},
+        {kJapaneseName + ",2", "\"" + kJapaneseName + ",2\""},
+        // Only from a hand-edited file: the name dialog refuses them.
+        {"Taro\r\nYamada", "\"Taro\r\nYamada\""},
+        {"a\rb", "\"a\rb\""},
+        {"tab\there", "tab\there"},
+        {std::string("\0lead", 5), std::string("\"\0lead\"", 7)},
+        {"lf\nonly", "lf\nonly"},
     };
     SimProgram run;
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         run.prog.ent.entrant_name[k] = cases[k].name;
         run.prog.ent.entrant_id[k] = static_cast<float>(k);
     }
-    run.prog.opt.settings_spare = "p,q";
+    run.prog.opt.settings_spare = " p,q\r\n";
     ASSERT_TRUE(save_settings(run.prog));
 
     SimProgram reader;
-    reader.folder.write("kvel119.dat", run.folder.read("kvel119.dat"));
-    load_settings(reader.prog);
     const std::string bytes = run.folder.read("kvel119.dat");
+    reader.folder.write("kvel119.dat", bytes);
+    load_settings(reader.prog);
     for (std::size_t k = 0; k < std::size(cases); ++k) {
-        SCOPED_TRACE(cases[k].name);
-        const std::string line =
-            cases[k].written + ", " + std::to_string(k) + " \r\n";
-        EXPECT_NE(bytes.find(line), std::string::npos) << bytes;
-        EXPECT_EQ(reader.prog.ent.entrant_name[k], cases[k].read_back);
+        SCOPED_TRACE(::testing::PrintToString(cases[k].name));
+        const std::string line = cases[k].written + ", " + std::to_string(k) + " \r\n";
+        EXPECT_NE(bytes.find(line), std::string::npos) << ::testing::PrintToString(bytes);
+        EXPECT_EQ(reader.prog.ent.entrant_name[k], cases[k].name);
         EXPECT_EQ(reader.prog.ent.entrant_id[k], static_cast<float>(k));
     }
-    EXPECT_NE(bytes.find(" 0 ,\"p,q\"\r\n\x1A"), std::string::npos);
-    EXPECT_EQ(reader.prog.opt.settings_spare, "p,q");
+    EXPECT_NE(bytes.find(" 0 ,\" p,q\r\n\"\r\n\x1A"), std::string::npos);
+    EXPECT_EQ(reader.prog.opt.settings_spare, " p,q\r\n");
+
+    // Read and written again, the file stays as it is.
+    ASSERT_TRUE(save_settings(reader.prog));
+    EXPECT_EQ(reader.folder.read("kvel119.dat"), bytes);
+}
+
+// A quoted name with a line break, as a text editor may leave it, is kept
+// whole through a load and a save.
+TEST(SettingsFile, AQuotedNameWithALineBreakFromAHandEditedFileReadsBackAfterASave) {
+    for (const char* name : {"Taro\r\nYamada", "Taro\rYamada"}) {
+        SCOPED_TRACE(::testing::PrintToString(name));
+        std::vector<std::string> lines = sample_settings_lines();
+        lines[0] = "\"" + std::string(name) + "\", 12 ";
+        SimProgram run;
+        run.folder.write("kvel119.dat", settings_file_of(lines));
+        load_settings(run.prog);
+        EXPECT_EQ(run.prog.ent.entrant_name[0], name);
+        EXPECT_EQ(run.prog.ent.entrant_id[0], 12);
+        ASSERT_TRUE(save_settings(run.prog));
+        EXPECT_EQ(run.folder.read("kvel119.dat"), settings_file_of(lines));
+
+        run.prog.ent.entrant_name[0].clear();
+        load_settings(run.prog);
+        EXPECT_EQ(run.prog.ent.entrant_name[0], name);
+        EXPECT_EQ(run.prog.ent.entrant_name[2], "Ann Lee");
+    }
+}
+
+// A value that no file form gives back is not written changed: the write
+// is refused with a message, the old file and the values in memory stay.
+TEST(SettingsFile, AValueTheFileCannotGiveBackIsNotWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(Program&)> set;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a name that needs quotes and holds one",
+         [](Program& p) { p.ent.entrant_name[2] = "say \"hi\", ok"; },
+         "The name of entrant 2 (\"say \"hi\", ok\") holds a double quote together with"},
+        {"a name beginning with a double quote", [](Program& p) { p.ent.entrant_name[0] = "\"Q\" Racer"; },
+         "The name of entrant 0 (\"\"Q\" Racer\")"},
+        {"a spare text with a line break and a quote",
+         [](Program& p) { p.opt.settings_spare = "a\"\r\n"; },
+         "The spare text (\"a\"<0D><0A>\")"},
+        {"an infinite race time",
+         [](Program& p) { p.opt.race_time = std::numeric_limits<float>::infinity(); },
+         "the race time belongs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimProgram run;
+        const std::string old_bytes = settings_file_of(sample_settings_lines());
+        run.folder.write("kvel119.dat", old_bytes);
+        load_settings(run.prog);
+        c.set(run.prog);
+        const Options before = run.prog.opt;
+        const auto names = run.prog.ent.entrant_name;
+
+        EXPECT_FALSE(save_settings(run.prog));
+        EXPECT_EQ(run.folder.read("kvel119.dat"), old_bytes);
+        EXPECT_EQ(run.folder.names(), std::set<std::string>{"kvel119.dat"});
+        EXPECT_EQ(run.prog.ent.entrant_name, names);
+        EXPECT_EQ(run.prog.opt.settings_spare, before.settings_spare);
+        const auto messages = run.sim.find("message");
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].value.find("The settings were not saved in "), std::string::npos);
+        EXPECT_NE(messages[0].value.find(c.says), std::string::npos) << messages[0].value;
+    }
 }
 
 TEST(SettingsFile, AFileNameDifferingOnlyInCaseIsReadAndWrittenBack) {
@@ -265,6 +349,14 @@ TEST(SettingsFile, AMissingOrBrokenFileEndsStartUpWithAMessageAndWritesNothing) 
          "line 25 holds the number 1E40 (too large) where the race time belongs"},
         {"a name with a comma moves the items", with_line(1, "Tom,Jr, 12 "), 13,
          "line 1 holds the text \"Jr\" where the ID of entrant 0 belongs"},
+        // Junk is quoted readably: control characters and bytes that form
+        // no character as hex, at most 40 bytes of it.
+        {"binary junk where an ID belongs", with_line(2, std::string(",\x1B[2J\x07\0\xFF\x83", 9)), 13,
+         "line 2 holds the text \"<1B>[2J<07><00><FF><83>\" where the ID of entrant 1 belongs"},
+        {"a long run of junk", with_line(4, "," + std::string(60, '\x01')), 13,
+         "line 4 holds the text \"<01><01><01><01><01><01><01><01><01><01>...\" where"},
+        {"a double-byte text where a number belongs", with_line(5, ",\x83\x5E\x83\x8D"), 13,
+         "line 5 holds the text \"\x83\x5E\x83\x8D\" where the ID of entrant 4 belongs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,11 +375,51 @@ TEST(SettingsFile, AMissingOrBrokenFileEndsStartUpWithAMessageAndWritesNothing) 
         EXPECT_EQ(errors[0].target, "load_settings");
         EXPECT_EQ(errors[0].number, c.error);
         EXPECT_NE(errors[0].value.find(c.says), std::string::npos) << errors[0].value;
+        EXPECT_EQ(errors[0].value.find_first_of(kControlCharacters), std::string::npos) << errors[0].value;
+        EXPECT_LT(errors[0].value.size(), 250u) << errors[0].value;
         EXPECT_EQ(run.folder.names(), before);
         if (c.bytes) {
             EXPECT_EQ(run.folder.read("kvel119.dat"), *c.bytes);
         }
     }
+}
+
+// Only a regular file, or a link to one, is read: anything else of that
+// name is reported as the missing file it stands for, at once and without
+// being opened, and left as it is.
+TEST(SettingsFile, ASettingsNameTakenByAPipeAFolderOrADeviceIsAMissingFile) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a link to /dev/null", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }},
+        {"a link to nothing", [](const fs::path& p) { fs::create_symlink("gone.dat", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimProgram run;
+        const fs::path file = run.folder.path() / "kvel119.dat";
+        c.make(file);
+        const auto kind = fs::symlink_status(file).type();
+        EXPECT_THROW(load_settings(run.prog), ProgramEnd);
+        const auto errors = run.sim.find("error");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].number, 53);
+        EXPECT_NE(errors[0].value.find("The settings file kvel119.dat was not found in "), std::string::npos)
+            << errors[0].value;
+        EXPECT_EQ(fs::symlink_status(file).type(), kind);
+    }
+
+    // A link to a regular file is read through.
+    SimProgram run;
+    run.folder.write("elsewhere.dat", settings_file_of(sample_settings_lines()));
+    fs::create_symlink("elsewhere.dat", run.folder.path() / "kvel119.dat");
+    load_settings(run.prog);
+    EXPECT_EQ(run.prog.ent.entrant_name[2], "Ann Lee");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace std::string_literals;
@@ -61,6 +63,7 @@ TEST(ItemReader, UnreadableNumberItemsSayWhy) {
         {"\"5\",7", "the text \"5\" in double quotes where a number belongs"},
         {"1E40,7", "a number too large (\"1E40\")"},
         {"-1D400,7", "a number too large (\"-1D400\")"},
+        {"\x1B\x07,7", "the text \"<1B><07>\" where a number belongs"},
     };
     for (const Case& c : cases) {
         ItemReader reader(c.bytes);
@@ -141,6 +144,39 @@ TEST(ItemWriter, TextWithACommaReadsBackAsTwoItems) {
     std::string why;
     EXPECT_EQ(reader.read_number(&why), std::nullopt);  // "J" where the ID belongs
     EXPECT_EQ(why, "the text \"J\" where a number belongs");
+}
+
+// The writer's form of a text item: read back before a separator, it gives
+// the text byte for byte.
+TEST(ItemReader, TextItemBytesReadBackAsTheText) {
+    struct Case { std::string text; std::optional<std::string> bytes; };
+    const Case cases[] = {
+        {"Ann Lee", "Ann Lee"},
+        {"", ""},
+        {"say \"hi\"", "say \"hi\""},
+        {"a\tb\nc\x1A" "d", "a\tb\nc\x1A" "d"},
+        {"\x83\x40\x81\x40", "\x83\x40\x81\x40"},  // a trailing full-width blank is kept as it is
+        {"a,b", "\"a,b\""},
+        {"a:b", "\"a:b\""},
+        {"a\r\nb", "\"a\r\nb\""},
+        {" lead", "\" lead\""},
+        {"trail ", "\"trail \""},
+        {"\0nul"s, "\"\0nul\""s},
+        {"\"q", std::nullopt},
+        {"a,\"b", std::nullopt},
+        {" \"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text));
+        const std::optional<Text> bytes = text_item_bytes(c.text);
+        EXPECT_EQ(bytes, c.bytes);
+        if (!bytes) continue;
+        for (const char* separator : {",", "\r\n"}) {
+            ItemReader reader(*bytes + separator + "next");
+            EXPECT_EQ(reader.read_text(), c.text);
+            EXPECT_EQ(reader.read_text(), "next");
+        }
+    }
 }
 
 }  // namespace

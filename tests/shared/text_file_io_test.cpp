@@ -1,10 +1,21 @@
 #include "shared/text_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <random>
+#include <set>
 #include <iterator>
 
 #include "support/file_size_limit.h"
@@ -159,6 +170,153 @@ TEST_F(TextFileTest, ReplaceInAReadOnlyFolderIsRefused) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message, "Could not write \"kvel119.dat\": permission denied.");
     EXPECT_EQ(get(file), "old\r\n\x1A");
+}
+
+// A pipe, a device or a folder is never read or appended to: refused at
+// once (a pipe would hold the program until someone writes into it) and
+// left as it is. A link to a regular file is followed.
+TEST_F(TextFileTest, OnlyRegularFilesAreReadOrAppendedTo) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "it is a pipe or a device, not a file"},
+        {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+         "it is a pipe or a device, not a file"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "it is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = dir_ / "kvel119.dat";
+        fs::remove_all(file);
+        c.make(file);
+        const auto kind = fs::symlink_status(file).type();
+
+        const auto read = read_whole_file(file);
+        ASSERT_TRUE(std::holds_alternative<FileError>(read));
+        EXPECT_EQ(std::get<FileError>(read).message, std::string("Could not read \"kvel119.dat\": ") + c.words + ".");
+        const auto appended = append_text_file(file, "block\r\n");
+        ASSERT_TRUE(appended);
+        EXPECT_EQ(appended->message, std::string("Could not write \"kvel119.dat\": ") + c.words + ".");
+        EXPECT_EQ(fs::symlink_status(file).type(), kind);
+    }
+
+    put(dir_ / "target.csv", "A\r\n\x1A");
+    fs::create_symlink("target.csv", dir_ / "link.csv");
+    EXPECT_EQ(append_text_file(dir_ / "link.csv", "B\r\n"), std::nullopt);
+    EXPECT_EQ(get(dir_ / "target.csv"), "A\r\nB\r\n\x1A");
+    EXPECT_EQ(std::get<std::string>(read_whole_file(dir_ / "link.csv")), "A\r\nB\r\n\x1A");
+}
+
+// The id of a process that has ended.
+pid_t ended_process() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A temporary that a killed writer left is removed by the next replacement;
+// nothing else is: not a temporary whose writer still runs or still holds
+// it, not one of another file, not a name that only looks like one.
+TEST_F(TextFileTest, AReplacementRemovesOnlyTemporariesOfItsFileWhoseWriterIsGone) {
+    const std::string dead = std::to_string(ended_process());
+    const std::string own = std::to_string(::getpid());
+    const std::string running = std::to_string(::getppid());
+    const std::vector<std::string> stale = {
+        ".kvel119.dat." + dead + ".0.tmp",
+        ".kvel119.dat." + dead + ".17.tmp",
+        ".kvel119.dat." + own + ".3.tmp",  // from an earlier process of this id
+    };
+    const std::vector<std::string> others = {
+        ".kvel119.dat." + running + ".0.tmp",
+        ".kvel119.dat." + dead + ".1.tmp.bak",
+        ".kvel119.dat." + dead + ".x.tmp",
+        ".kvel119.dat.0" + dead + ".1.tmp",
+        ".kvel119.dat." + dead + "..tmp",
+        "kvel119.dat." + dead + ".1.tmp",
+        ".kvel000.csv." + dead + ".1.tmp",
+        ".KVEL119.dat." + dead + ".1.tmp",
+    };
+    for (const std::string& name : stale) put(dir_ / name, "Tom, 12 \r\n");
+    for (const std::string& name : others) put(dir_ / name, "Tom, 12 \r\n");
+    // Shaped like a stale temporary, but a folder, a link, and one that its
+    // writer (of another process namespace, say) still holds locked.
+    const std::string folder = ".kvel119.dat." + dead + ".2.tmp";
+    const std::string link = ".kvel119.dat." + dead + ".4.tmp";
+    const std::string locked = ".kvel119.dat." + dead + ".5.tmp";
+    fs::create_directory(dir_ / folder);
+    fs::create_symlink("target.dat", dir_ / link);
+    put(dir_ / "target.dat", "keep");
+    put(dir_ / locked, "Tom, 12 \r\n");
+    const int held = ::open((dir_ / locked).c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    EXPECT_EQ(replace_text_file(dir_ / "kvel119.dat", "new\r\n"), std::nullopt);
+    ::close(held);
+
+    std::set<fs::path> expected = {"kvel119.dat", folder, link, locked, "target.dat"};
+    for (const std::string& name : others) expected.insert(name);
+    const std::vector<fs::path> found = entries();
+    EXPECT_EQ(std::set<fs::path>(found.begin(), found.end()), expected);
+    EXPECT_EQ(get(dir_ / "target.dat"), "keep");
+}
+
+// Spins for about `n` steps: a pause that a clock does not measure.
+void spin(std::uint64_t n) {
+    volatile std::uint64_t sink = 0;
+    for (std::uint64_t i = 0; i < n; ++i) sink = sink + i;
+}
+
+// A writer killed at any moment leaves the file whole, old or new; what it
+// may leave besides, the next replacement removes. Both ways of writing
+// are killed: an unnamed file linked in, and a named temporary.
+TEST_F(TextFileTest, WritersKilledAtRandomMomentsLeaveTheFileWholeAndNothingBehind) {
+    using detail::TemporaryKind;
+    const fs::path file = dir_ / "kvel119.dat";
+    const std::string contents[] = {std::string(3000, 'o') + "\r\n", "short\r\n", std::string(700, 'n') + "\r\n"};
+    for (TemporaryKind kind : {TemporaryKind::Unnamed, TemporaryKind::Named}) {
+        SCOPED_TRACE(kind == TemporaryKind::Unnamed ? "unnamed file" : "named temporary");
+        put(file, contents[0] + "\x1A");
+        std::mt19937_64 random(kind == TemporaryKind::Unnamed ? 1 : 2);
+        std::size_t killed_with_leftovers = 0;
+        for (int kill_number = 0; kill_number < 40; ++kill_number) {
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            const pid_t writer = ::fork();
+            ASSERT_GE(writer, 0);
+            if (writer == 0) {
+                ::close(ready[0]);
+                for (int n = 0; n < 100000; ++n) {
+                    detail::replace_text_file(file, contents[1 + n % 2], kind);
+                    if (n == 0 && ::write(ready[1], "w", 1) != 1) ::_exit(1);
+                }
+                ::_exit(0);
+            }
+            ::close(ready[1]);
+            char byte = 0;
+            ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the writer wrote once";
+            ::close(ready[0]);
+            // From at once to several writes later, evenly over the scales.
+            spin(std::uint64_t{1} << std::uniform_int_distribution<int>(0, 23)(random));
+            ::kill(writer, SIGKILL);
+            int status = 0;
+            ::waitpid(writer, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status));
+
+            const std::string now = get(file);
+            EXPECT_TRUE(now == contents[1] + "\x1A" || now == contents[2] + "\x1A") << now.size() << " bytes";
+            if (entries().size() > 1) ++killed_with_leftovers;
+        }
+        RecordProperty(kind == TemporaryKind::Unnamed ? "kills_leaving_a_temporary_unnamed" : "kills_leaving_a_temporary_named", static_cast<int>(killed_with_leftovers));
+        EXPECT_EQ(detail::replace_text_file(file, contents[0], kind), std::nullopt);
+        EXPECT_EQ(entries(), std::vector<fs::path>{"kvel119.dat"});
+        EXPECT_EQ(get(file), contents[0] + "\x1A");
+    }
 }
 
 }  // namespace

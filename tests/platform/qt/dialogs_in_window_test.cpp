@@ -5,6 +5,7 @@
 // into the focused widget or clicks a button.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -388,6 +389,59 @@ TEST_F(DialogsInWindow, NameIdStoresATypedJapaneseNameInCodePage932OnOkOnly) {
 
     EXPECT_EQ(run(EditionId::E131_24c, script), 0);
     EXPECT_FALSE(std::filesystem::exists(settings_path()));
+}
+
+// The message box the program shows beside its windows, if one is up.
+QMessageBox* shown_message() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->icon() == QMessageBox::Information)
+            return box;
+    return nullptr;
+}
+
+TEST_F(DialogsInWindow, NameIdRefusesAPastedNameWithALineBreakAndSaysWhichRow) {
+    write_settings(settings_bytes("Car1, 101 ", " 600 , 5 ", kUnreadLine));
+    const QString names = QStringLiteral("Machine Name");
+    Script script;
+    script
+        .step("the ready screen", [&] { return main_takes_keys() && label_text(main(), "TEXT1") == "Car1"; },
+              [] { type_command('n'); })
+        .step("Name/ID opened", [&] { return dialog_up("FORM3", names); },
+              [&] {
+                  QWidget* form = shown_window("FORM3", names);
+                  retype(form, "EDIT2", "");
+                  QApplication::clipboard()->setText(QStringLiteral("Taro\r\nYamada"));
+                  type_key(Qt::Key_V, Qt::ControlModifier);
+                  EXPECT_EQ(edit_text(form, "EDIT2"), QStringLiteral("Taro\r\nYamada")) << "pasted as it is";
+                  press(button_captioned(form, "OK"));
+              })
+        .step("the hint", [] { return shown_message() != nullptr; },
+              [&] {
+                  const QString hint = shown_message()->text();
+                  EXPECT_TRUE(hint.startsWith(QStringLiteral("Name in row 2 (\"Taro<0D><0A>Yamada\") holds a line break")))
+                      << hint.toStdString();
+                  shown_message()->close();
+                  QWidget* form = shown_window("FORM3", names);
+                  ASSERT_NE(form, nullptr) << "Name/ID stays open";
+                  EXPECT_EQ(label_text(main(), "TEXT2"), "Car2") << "nothing stored";
+                  EXPECT_EQ(settings(), settings_bytes("Car1, 101 ", " 600 , 5 ", kUnreadLine)) << "nothing written";
+                  form->activateWindow();  // the operator clicks back into the dialog
+              })
+        .step("Name/ID taking keys again", [&] { return dialog_up("FORM3", names); },
+              [&] {
+                  QWidget* form = shown_window("FORM3", names);
+                  retype(form, "EDIT2", "Taro Yamada");
+                  press(button_captioned(form, "OK"));
+              })
+        .step("Name/ID left with OK", [&] { return !is_shown("FORM3") && main_takes_keys(); },
+              [&] {
+                  EXPECT_EQ(label_text(main(), "TEXT2"), "Taro Yamada");
+                  const std::string saved = settings();
+                  EXPECT_NE(saved.find("\r\nTaro Yamada, 102 \r\n"), std::string::npos) << saved;
+                  main()->close();
+              });
+
+    EXPECT_EQ(run(EditionId::E131_24c, script), 0);
 }
 
 TEST_F(DialogsInWindow, HelpAndAboutOpenInTurnFromTypedKeysAndGiveTheMainWindowBack) {

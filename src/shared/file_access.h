@@ -1,0 +1,30 @@
+// The system calls under the text-file helpers: operator words for their
+// failures, whole writes, and opening only regular files.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string_view>
+
+#include "shared/text_file.h"
+
+namespace kvel::file_access {
+
+enum class Action { Read, Write };
+
+// "Could not read "name": the file does not exist." for an errno value.
+FileError file_error(const std::filesystem::path& path, Action action, int error);
+
+// Writes all bytes at `offset`; false with errno set on failure.
+bool write_all_at(int fd, std::string_view bytes, off_t offset);
+
+// Opens an existing file with `flags` (O_CLOEXEC and O_NONBLOCK are added)
+// when it is a regular file or a link to one: a pipe or a device is
+// refused before it is opened, so that opening it neither waits nor acts on
+// the device, and checked again on the open file. -1 with `error` set to
+// an errno value, or to kNotAFile for a file of another kind.
+inline constexpr int kNotAFile = -1;
+int open_regular_file(const std::filesystem::path& path, int flags, int& error);
+
+}  // namespace kvel::file_access

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# A real program under a file-size limit (ulimit -f) on a virtual X display:
+# the Setup write and a results save that would pass the limit fail with a
+# message, the program goes on, both files keep what they held, and once
+# the limit is raised the kept race saves whole; the exit ends with 0.
+#
+#   tests/app/file_size_limit_test.sh PROGRAM
+#
+# Needs xvfb-run, xauth and xdotool (tools/deps.sh), and prlimit.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+program="$(realpath "$1")"
+if [ -z "${KVEL_INSIDE_X:-}" ]; then
+  export KVEL_INSIDE_X=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$program"
+fi
+
+work="$(mktemp -d)"
+pid=""
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+cd "$work"
+export QT_QPA_PLATFORM=xcb
+
+# Says what failed and which windows there are.
+fail() {
+  echo "file size limit: $*" >&2
+  echo "windows: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')" >&2
+  exit 1
+}
+
+source "$here/tools/wait_for.sh"
+type_keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.15; done; }
+alive() { kill -0 "$pid" 2>/dev/null; }
+
+# Names long enough that the settings file and a results block are more
+# than the 1 KiB the program may write; the old files stay just below it.
+name() { printf 'Entrant %02d with a name that is rather long' "$1"; }
+{
+  for k in $(seq 0 23); do printf '%s, %d \r\n' "$(name "$k")" $((k + 1)); done
+  printf ' 600 , 0 \r\n'
+  printf ' 0 , 0 , 0 , 0 , 0 , 0 , 1 \r\n'
+  printf ' 0 ,\r\n'
+  printf '\x1a'
+} > kvel119.dat
+{ printf 'Date,24/06/30\r\n'; head -c 980 /dev/zero | tr '\0' 'x'; printf '\r\n\x1a'; } > kvel000.csv
+settings_before="$(md5sum < kvel119.dat)"
+results_before="$(md5sum < kvel000.csv)"
+results_kept="$(head -c 997 kvel000.csv | md5sum)"  # all but the final 0x1A
+
+(ulimit -S -f 1; exec "$program") & pid=$!
+
+main=""
+find_main() { main="$(xdotool search --name '^Korvik Vimo Ver1\.31b \(24-ID\)$' | head -1)"; [ -n "$main" ]; }
+wait_for 30 find_main || fail "the main window did not appear"
+wait_for 5 xdotool windowfocus --sync "$main" || fail "the main window takes no focus"
+sleep 0.5
+
+# The message box beside the windows; closed with its OK once seen.
+box=""
+find_box() { box="$(xdotool search --name '^Korvik Vimo$' | head -1)"; [ -n "$box" ]; }
+close_box() {
+  xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+  type_keys Return
+  wait_for 10 eval '! xdotool search --name "^Korvik Vimo$"' || fail "the message box stays"
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  sleep 0.3
+}
+
+# Setup, OK at once: the settings write passes the limit.
+type_keys t
+find_setup() { xdotool search --name '^Setup$' >/dev/null; }
+wait_for 10 find_setup || fail "Setup did not open"
+sleep 0.3
+type_keys Return
+wait_for 10 find_box || fail "no message after the settings write failed"
+alive || fail "the program ended at the settings write"
+[ "$(md5sum < kvel119.dat)" = "$settings_before" ] || fail "the settings file changed"
+close_box
+
+# A race with three laps, then Save into kvel000.csv: the block passes the limit.
+type_keys s
+sleep 1
+type_keys 0 1 0 s s
+type_keys a
+find_save() { xdotool search --name '^kvel000\.csv$|^$' >/dev/null && [ "$(xdotool getactivewindow getwindowname)" != "Korvik Vimo Ver1.31b (24-ID)" ]; }
+wait_for 10 find_save || fail "the save dialog did not open"
+sleep 0.5
+type_keys Return
+wait_for 10 find_box || fail "no message after the results write failed"
+alive || fail "the program ended at the results write"
+[ "$(md5sum < kvel000.csv)" = "$results_before" ] || fail "the results file changed"
+close_box
+
+# The race is kept: with the limit raised, the same save writes it whole.
+prlimit --pid "$pid" --fsize=unlimited
+type_keys a
+wait_for 10 find_save || fail "the save dialog did not open again"
+sleep 0.5
+type_keys Return
+saved() { grep -q "^Lap, 2 , 1 ," kvel000.csv; }
+wait_for 10 saved || fail "the kept race was not saved after the limit was raised"
+[ "$(head -c 997 kvel000.csv | md5sum)" = "$results_kept" ] || fail "the saved block did not go after the old content"
+sleep 0.3
+
+# Exit with OK: the program writes the settings once more and ends with 0.
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+type_keys e
+wait_for 10 find_box || fail "no exit question"
+xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+type_keys Return
+ended() { ! alive; }
+wait_for 10 ended || fail "the program did not end after the exit question"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "exit code $status"
+grep -q "^Entrant 23 with a name that is rather long, 24 " kvel119.dat || fail "the exit lost the settings"
+[ "$(ls -A | sort | tr '\n' ' ')" = "kvel000.csv kvel119.dat " ] || fail "the folder holds more: $(ls -A)"
+echo "file size limit test passed"
