@@ -4,6 +4,7 @@
 //   build/bench/kvel_bench_core [rounds]
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,15 +41,24 @@ void export_bench(kvel::sim::SimPlatform& sim, LapRig& rig, int rounds) {
 
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("kvel_bench_results_" + std::to_string(::getpid()) + ".csv");
-    std::vector<double> build_ms, export_ms;
+    std::vector<double> build_ms, write_ms, export_ms;
     std::size_t bytes = 0;
-    for (int r = 0; r < rounds; ++r) {
-        auto start = Clock::now();
-        bytes = rig.build_results_block();
-        build_ms.push_back(millis(Clock::now() - start));
-
+    auto fresh_file = [&] {
         std::error_code ignored;
         std::filesystem::remove(file, ignored);
+    };
+    for (int r = 0; r < rounds; ++r) {
+        // The two halves of the save, then the save as the program runs it.
+        auto start = Clock::now();
+        const std::string block = rig.build_results_block();
+        build_ms.push_back(millis(Clock::now() - start));
+        bytes = block.size();
+        fresh_file();
+        start = Clock::now();
+        LapRig::append_results_block(file, block);
+        write_ms.push_back(millis(Clock::now() - start));
+
+        fresh_file();
         sim.save_dialog_answers.push_back(file.string());
         start = Clock::now();
         rig.export_results();
@@ -57,15 +67,15 @@ void export_bench(kvel::sim::SimPlatform& sim, LapRig& rig, int rounds) {
             throw std::runtime_error("the export wrote no results file");
         forget_records(sim);
     }
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
+    fresh_file();
 
-    const double build = median(build_ms), whole = median(export_ms);
+    const double whole = median(export_ms);
     std::printf("export of %d entrants x %d laps (%.1f MB), median of %d\n", rig.entrants(), laps,
                 static_cast<double>(bytes) / 1e6, rounds);
-    std::printf("  building the block      %8.2f ms\n", build);
-    std::printf("  whole save (build+write) %7.2f ms   (writing about %.2f ms)\n", whole, whole - build);
-    goal_line("export", "24 x 5000 laps < 20 ms", format("%.2f ms (building %.2f ms)", whole, build), whole < 20);
+    std::printf("  building the block   %8.2f ms\n", median(build_ms));
+    std::printf("  writing it           %8.2f ms\n", median(write_ms));
+    std::printf("  the whole save       %8.2f ms\n", whole);
+    goal_line("export", "24 x 5000 laps < 20 ms", format("%.2f ms (building %.2f, writing %.2f)", whole, median(build_ms), median(write_ms)), whole < 20);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "lap_rig.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "race/entries.h"
@@ -8,6 +9,7 @@
 #include "results/results_file.h"
 #include "settings/dialogs.h"
 #include "shared/program.h"
+#include "shared/text_file.h"
 #include "window/controls.h"
 #include "window/layout.h"
 
@@ -57,8 +59,12 @@ void LapRig::passing(int entrant, double clock_s) {
 
 int LapRig::laps(int entrant) const { return static_cast<int>(s_->prog.ent.laps.at(entrant)); }
 
-std::size_t LapRig::build_results_block() const {
-    return results_block(s_->prog, s_->prog.p.date_text()).bytes.size();
+std::string LapRig::build_results_block() const {
+    return results_block(s_->prog, s_->prog.p.date_text()).bytes;
+}
+
+void LapRig::append_results_block(const std::filesystem::path& file, const std::string& block) {
+    if (auto error = append_text_file(file, block)) throw std::runtime_error(error->message);
 }
 
 void LapRig::export_results() { export_results_csv(s_->prog); }

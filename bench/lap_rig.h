@@ -5,7 +5,9 @@
 // lap_rig.cpp changes.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -32,8 +34,10 @@ public:
     // Laps the program has recorded for `entrant`.
     int laps(int entrant) const;
 
-    // Building the results block of the race as it stands; its size in bytes.
-    std::size_t build_results_block() const;
+    // The results block of the race as it stands, built as the save builds
+    // it, and appended to a file as the save appends it.
+    std::string build_results_block() const;
+    static void append_results_block(const std::filesystem::path& file, const std::string& block);
     // The save command as the race-over state runs it: the platform's save
     // dialog picks the file, the block is appended to it.
     void export_results();
