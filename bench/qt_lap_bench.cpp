@@ -26,8 +26,14 @@ int main(int argc, char** argv) {
         LapRig rig(*platform, true);
         std::printf("%s, platform %s\n", load_average().c_str(), qPrintable(QGuiApplication::platformName()));
         LapHooks hooks;
-        // The window's pending work (layout, repaint) is part of the lap.
-        hooks.within_lap = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+        // The window's pending work (layout, repaint) is part of the lap:
+        // the platform's own processing point that never waits, then
+        // whatever Qt still has queued.
+        kvel::Platform& p = *platform;
+        hooks.within_lap = [&p] {
+            p.process_one_message();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        };
         hooks.fill_stride = 50;
         LapSamples samples;
         for (int r = 0; r < rounds; ++r) lap_round(rig, hooks, samples);
