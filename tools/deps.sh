@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config python3 libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev
           libasound2-dev fonts-ipafont-gothic xvfb xauth xdotool xclip x11-utils x11-apps
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev
+          libx11-dev libxfixes-dev libxdamage-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
