@@ -2,7 +2,8 @@
 # Installs what building, running and testing need, on Debian 12, when missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev
-          libasound2-dev fonts-ipafont-gothic xvfb xauth xdotool xclip x11-utils x11-apps)
+          libasound2-dev fonts-ipafont-gothic fonts-konatu fonts-vlgothic
+          xvfb xauth xdotool xclip x11-utils x11-apps)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

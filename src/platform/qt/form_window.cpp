@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <cctype>
 
+#include "platform/qt/caption_fit.h"
 #include "platform/qt/control_factory.h"
 #include "platform/qt/cp932.h"
 #include "platform/qt/key_translation.h"
@@ -58,7 +59,7 @@ FormWindow::FormWindow(FormId id, FormLayout layout, FormHost& host)
 
 void FormWindow::build_controls() {
     if (layout_.grid_columns > 0 && layout_.grid_rows > 0) {
-        grid_ = new TextGrid(layout_.grid_columns, layout_.grid_rows, QSize(layout_.w, layout_.h),
+        grid_ = new TextGrid(layout_.grid_columns, layout_.grid_rows, layout_.font_pixels, QSize(layout_.w, layout_.h),
                              QColor::fromRgb(static_cast<QRgb>(layout_.bg)), this);
         grid_->setGeometry(0, 0, layout_.w, layout_.h);
     }
@@ -80,6 +81,10 @@ void FormWindow::build_controls() {
         controls_.push_back({&c, w});
     }
     if (grid_) grid_->lower();
+    std::vector<FittedControl> fitted;
+    fitted.reserve(controls_.size());
+    for (const Control& c : controls_) fitted.push_back({c.widget, c.layout});
+    fit_fixed_texts(fitted);
 }
 
 const FormWindow::Control* FormWindow::find(std::string_view name) const {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/posix/termios_serial_port.h"
+#include "platform/qt/caption_fit.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/control_text.h"
 #include "platform/qt/cp932.h"
@@ -215,10 +216,11 @@ bool QtPlatform::is_checked(const ControlRef& ref) {
 }
 
 void QtPlatform::set_font_height(const ControlRef& ref, int pixels) {
-    QWidget* w = control(ref, "set_font_height").widget;
-    QFont font = w->font();
+    const FormWindow::Control& c = control(ref, "set_font_height");
+    QFont font = c.widget->font();
     font.setPixelSize(pixels);
-    w->setFont(font);
+    c.widget->setFont(font);
+    shrink_to_fit(c.widget, c.layout->kind, fixed_texts(*c.layout));
 }
 
 // ---- text grid and drawing ----
