@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev
           libasound2-dev fonts-ipafont-gothic fonts-konatu fonts-vlgothic
-          xvfb xauth xdotool xclip x11-utils x11-apps)
+          xvfb xauth xdotool xclip x11-utils x11-apps openbox imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

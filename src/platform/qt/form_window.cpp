@@ -26,8 +26,12 @@ std::string upper(std::string_view name) {
     return out;
 }
 
-Qt::WindowFlags frame_flags(const FormLayout& layout) {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+// A caption bar with exactly the boxes the layout lists: window managers
+// that follow the hints show no maximize box, and a title without a system
+// menu has no box at all.
+Qt::WindowFlags frame_flags(const FormLayout& layout, FormWindow::Owner owner) {
+    Qt::WindowFlags flags = (owner == FormWindow::Owner::MainWindow ? Qt::Dialog : Qt::Window) |
+                            Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (layout.flags & (kFormCloseBox | kFormMinimizeBox)) flags |= Qt::WindowSystemMenuHint;
     if (layout.flags & kFormCloseBox) flags |= Qt::WindowCloseButtonHint;
     if (layout.flags & kFormMinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
@@ -41,8 +45,8 @@ bool is_tab_press(const QKeyEvent* key) {
 
 }  // namespace
 
-FormWindow::FormWindow(FormId id, FormLayout layout, FormHost& host)
-    : QWidget(nullptr, frame_flags(layout)), id_(id), layout_(std::move(layout)), host_(host) {
+FormWindow::FormWindow(FormId id, FormLayout layout, FormHost& host, Owner owner)
+    : QWidget(nullptr, frame_flags(layout, owner)), id_(id), layout_(std::move(layout)), host_(host) {
     setObjectName(QString::fromStdString(layout_.name));
     setWindowTitle(cp932_to_unicode(layout_.caption));
     setFocusPolicy(Qt::NoFocus);  // focused by a background click or the program, never by Tab

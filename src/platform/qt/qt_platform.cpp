@@ -130,7 +130,8 @@ void QtPlatform::set_event_procedures(EventProcedures* procedures) { procedures_
 
 void QtPlatform::create_form(FormId form, const FormLayout& layout) {
     delete forms_[slot(form)].data();
-    auto* w = new FormWindow(form, layout, *this);
+    auto* w = new FormWindow(form, layout, *this,
+                             form == FormId::MainForm ? FormWindow::Owner::None : FormWindow::Owner::MainWindow);
     forms_[slot(form)] = w;
     if (form == FormId::MainForm) main_closed_ = false;
     if (layout.flags & kFormShownAtCreation) show_form(form, true);
@@ -171,7 +172,7 @@ void QtPlatform::run_modal_form(FormId form, const FormLayout& layout) {
     // A window of its own, without an owner; the main window stays usable
     // and its queued button events keep running until the user closes this.
     delete forms_[slot(form)].data();
-    auto* w = new FormWindow(form, layout, *this);
+    auto* w = new FormWindow(form, layout, *this, FormWindow::Owner::None);
     forms_[slot(form)] = w;
     w->show();
     w->raise();

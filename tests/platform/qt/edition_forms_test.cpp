@@ -289,8 +289,9 @@ TEST_P(EditionForms, GroupFramesRunThroughTheirCaptions) {
             for (const ControlLayout& other : window->layout().controls) {
                 QWidget* w = window->find(other.name)->widget;
                 if (other.name == c.name || !w->isVisible()) continue;
-                if (g.contains(w->geometry()))
+                if (g.contains(w->geometry())) {
                     EXPECT_GT(w->y(), top) << name << ": its top edge stays above " << other.name;
+                }
                 inside -= w->geometry();
             }
             int painted = 0;
