@@ -192,6 +192,12 @@ void FormWindow::changeEvent(QEvent* event) {
         focus_self_when_enabled_ = false;
         setFocus(Qt::OtherFocusReason);
     }
+    // A window manager that offers a minimize box the layout does not list
+    // would hide a dialog while the main window waits for it, disabled: the
+    // window comes back at once.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) &&
+        !(layout_.flags & kFormMinimizeBox))
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     QWidget::changeEvent(event);
 }
 

@@ -206,6 +206,15 @@ TEST_P(EditionForms, FramesOfferTheBoxesTheLayoutsList) {
         EXPECT_EQ(bool(flags & Qt::WindowSystemMenuHint), main || !v131) << name;
         EXPECT_EQ(w->minimumSize(), w->maximumSize()) << name << " cannot be resized";
     }
+    // A window manager that minimizes a window without a minimize box (one
+    // that draws the box regardless) finds it back at once.
+    for (FormId form : kForms) {
+        FormWindow* w = platform_->window(form);
+        w->showMinimized();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->isMinimized(), form == FormId::MainForm) << w->layout().name;
+        w->showNormal();
+    }
 }
 
 // The rows in which a widget's painted pixels differ from `background`,
