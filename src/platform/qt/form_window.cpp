@@ -194,11 +194,16 @@ void FormWindow::changeEvent(QEvent* event) {
     }
     // A window manager that offers a minimize box the layout does not list
     // would hide a dialog while the main window waits for it, disabled: the
-    // window comes back at once.
+    // window comes back at once, unless it went with its minimized owner.
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) &&
-        !(layout_.flags & kFormMinimizeBox))
+        !(layout_.flags & kFormMinimizeBox) && !owner_minimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     QWidget::changeEvent(event);
+}
+
+bool FormWindow::owner_minimized() const {
+    const QWindow* owner = windowHandle() ? windowHandle()->transientParent() : nullptr;
+    return owner && (owner->windowStates() & Qt::WindowMinimized);
 }
 
 void FormWindow::showEvent(QShowEvent* event) {

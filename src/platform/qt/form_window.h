@@ -71,6 +71,7 @@ private:
     void build_controls();
     bool handle_tab(QKeyEvent* event);
     int control_index_of(const QWidget* widget) const;
+    bool owner_minimized() const;
 
     FormId id_;
     FormLayout layout_;
