@@ -314,10 +314,12 @@ TEST_P(EditionForms, GroupFramesRunThroughTheirCaptions) {
     EXPECT_GE(groups, 4);
 }
 
-// The race-time value stands on the line of its caption and unit, as a
-// static text does from the top of its box.
-TEST_P(EditionForms, RaceTimeValueStandsOnTheLineOfItsCaption) {
-    if (!edition(GetParam()).is_131()) GTEST_SKIP() << "the 1.21b layout places its value box higher";
+// The 1.31b race-time value stands on the line of its caption and unit, as
+// a static text does from the top of its box. (The 1.21b layout places its
+// value box six pixels higher.)
+class Version131Forms : public EditionForms {};
+
+TEST_P(Version131Forms, RaceTimeValueStandsOnTheLineOfItsCaption) {
     const MainRoleNames& roles = main_role_names(GetParam());
     platform_->set_text({FormId::MainForm, roles.race_time_value}, " 10 ");
     auto ink_bottom = [&](const std::string& name, QRgb background) {
@@ -332,6 +334,10 @@ TEST_P(EditionForms, RaceTimeValueStandsOnTheLineOfItsCaption) {
 INSTANTIATE_TEST_SUITE_P(AllEditions, EditionForms,
                          ::testing::Values(EditionId::E131_24c, EditionId::E131_24, EditionId::E131_12,
                                            EditionId::E121_12, EditionId::E121_10, EditionId::E121_8),
+                         [](const auto& info) { return std::string(edition_name(info.param)); });
+
+INSTANTIATE_TEST_SUITE_P(Version131, Version131Forms,
+                         ::testing::Values(EditionId::E131_24c, EditionId::E131_24, EditionId::E131_12),
                          [](const auto& info) { return std::string(edition_name(info.param)); });
 
 }  // namespace
