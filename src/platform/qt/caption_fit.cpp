@@ -58,20 +58,19 @@ bool line_fits(const QFontMetrics& metrics, const TextRoom& room, const QString&
     return ink.isEmpty() || (ink.top() >= room.rect.top() && ink.bottom() <= room.rect.bottom());
 }
 
+// Where a list draws the text of its lines, across its whole width.
+QRect list_line_room(const QListWidget* list) {
+    // The item views draw a line's text this far in from the item's edges.
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    return list->contentsRect().adjusted(margin, 0, -margin, 0);
+}
+
 bool list_fits(const QListWidget* list, const QStringList& lines) {
     const QFontMetrics metrics(list->font());
     const int width = list_line_room(list).width();
     for (const QString& line : lines)
         if (metrics.horizontalAdvance(line) > width) return false;
     return lines.size() * metrics.height() <= list->contentsRect().height();
-}
-
-}  // namespace
-
-QRect list_line_room(const QListWidget* list) {
-    // The item views draw a line's text this far in from the item's edges.
-    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-    return list->contentsRect().adjusted(margin, 0, -margin, 0);
 }
 
 bool texts_fit(const QWidget* widget, ControlKind kind, const QStringList& texts) {
@@ -84,6 +83,8 @@ bool texts_fit(const QWidget* widget, ControlKind kind, const QStringList& texts
         if (!line_fits(metrics, *room, text)) return false;
     return true;
 }
+
+}  // namespace
 
 QStringList fixed_texts(const ControlLayout& layout) {
     QStringList texts;

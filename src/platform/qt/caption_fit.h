@@ -9,23 +9,14 @@
 
 #include "window/layout.h"
 
-class QListWidget;
-
 namespace kvel {
-
-// Where a list draws the text of its lines, across its whole width.
-QRect list_line_room(const QListWidget* list);
-
-// Whether every text fits the control in its current font: each one no
-// wider than the room the control draws its text in, and a list's lines all
-// visible at once.
-bool texts_fit(const QWidget* widget, ControlKind kind, const QStringList& texts);
 
 // The layout's own texts of a control: its caption, or a list's lines.
 QStringList fixed_texts(const ControlLayout& layout);
 
 // Makes the control's font a pixel smaller at a time until its fixed texts
-// fit.
+// fit: each one no wider than the room the control draws it in and inked
+// only inside that room, and a list's lines all visible at once.
 void shrink_to_fit(QWidget* widget, ControlKind kind, const QStringList& texts);
 
 struct FittedControl {

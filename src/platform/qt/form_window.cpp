@@ -63,8 +63,8 @@ FormWindow::FormWindow(FormId id, FormLayout layout, FormHost& host, Owner owner
 
 void FormWindow::build_controls() {
     if (layout_.grid_columns > 0 && layout_.grid_rows > 0) {
-        grid_ = new TextGrid(layout_.grid_columns, layout_.grid_rows, layout_.font_pixels, QSize(layout_.w, layout_.h),
-                             QColor::fromRgb(static_cast<QRgb>(layout_.bg)), this);
+        grid_ = new TextGrid(layout_.grid_columns, layout_.grid_rows, layout_.font_pixels,
+                             QSize(layout_.w, layout_.h), QColor::fromRgb(static_cast<QRgb>(layout_.bg)), this);
         grid_->setGeometry(0, 0, layout_.w, layout_.h);
     }
     controls_.reserve(layout_.controls.size());
