@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -14,6 +13,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/layout_button.h"
 #include "platform/qt/layout_group_box.h"
+#include "platform/qt/layout_label.h"
 
 namespace kvel {
 
@@ -102,14 +102,9 @@ QWidget* make_widget(const ControlLayout& layout, QWidget* parent) {
             return g;
         }
         case ControlKind::Label: {
-            auto* l = new QLabel(parent);
-            l->setTextFormat(Qt::PlainText);
+            auto* l = new LayoutLabel(parent);
             l->setText(caption);
-            l->setWordWrap(true);
-            // From the top edge of the area inside the border, with no
-            // indent: descenders keep their room at the bottom.
             l->setAlignment(horizontal(layout.align) | Qt::AlignTop);
-            l->setIndent(0);
             l->setAutoFillBackground(true);
             if (layout.flags & kBorder) {
                 l->setFrameStyle(QFrame::Box | QFrame::Plain);

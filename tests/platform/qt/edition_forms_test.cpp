@@ -246,6 +246,13 @@ TEST_P(EditionForms, NameLabelsShowDescenders) {
     EXPECT_NEAR(top, ink.top(), 1) << "the text starts at the top";
     EXPECT_NEAR(bottom, ink.bottom(), 1) << "the descenders are drawn to their ends";
     EXPECT_LT(bottom, w->height() - 1) << "above the bottom border";
+
+    // A name too long for the label wraps; only the first line shows, with
+    // nothing of the next one under it.
+    platform_->set_text({FormId::MainForm, label}, "\x8e\x52\x93\x63\x91\xbe\x98\x59\x83\x60\x81\x5b\x83\x80");
+    const auto [long_top, long_bottom] = ink_rows(w->grab().toImage(), inside, 0x00FFFF);
+    EXPECT_GE(long_top, inside.top());
+    EXPECT_LT(long_bottom, inside.top() + m.height()) << "ink below the first line";
 }
 
 // A text the program puts into a box shows from its first character, even
