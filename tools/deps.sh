@@ -2,7 +2,8 @@
 # Installs what building, running and testing need, on Debian 12, when missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config python3 libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev
-          libasound2-dev fonts-ipafont-gothic xvfb xauth xdotool xclip x11-utils x11-apps
+          libasound2-dev fonts-ipafont-gothic fonts-konatu fonts-vlgothic
+          xvfb xauth xdotool xclip x11-utils x11-apps openbox imagemagick
           clang libclang-rt-14-dev
           libx11-dev libxfixes-dev libxdamage-dev)
 missing=()

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Smoke test of a real program on a virtual X display: kvel000-131-24c runs
-# a short race from the keyboard, puts the announcement on the clipboard and
-# exits through its exit question, rewriting the settings file.
+# Smoke test of a real program on a virtual X display: kvel000-131-24c shows
+# its window at the layout's outer size with the clock inside its panel,
+# runs a short race from the keyboard, puts the announcement on the
+# clipboard and exits through its exit question, rewriting the settings
+# file. A window manager (openbox) frames the window when one is installed.
 #
 #   tools/smoke_test.sh [program] [screenshot.xwd]
 #
 # The program defaults to build/src/app/kvel000-131-24c; the screenshot of
 # the ready screen is kept where the second argument says (default: next to
-# the program). Needs xvfb-run, xauth, xdotool, xclip and xwd (tools/deps.sh).
+# the program). Needs xvfb-run, xauth, xdotool, xclip, xwd, xprop and
+# ImageMagick's convert (tools/deps.sh); openbox is used when present.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -22,13 +25,20 @@ fi
 
 work="$(mktemp -d)"
 pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+wm=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
 export QT_QPA_PLATFORM=xcb
 
 fail() { echo "smoke test: $*" >&2; exit 1; }
 
 source "$here/tools/wait_for.sh"
+
+if command -v openbox >/dev/null; then
+  openbox --sm-disable >/dev/null 2>&1 & wm=$!
+  wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+  wait_for 10 wm_running || fail "openbox did not start"
+fi
 
 # Settings: 24 entrants, 10 minutes, no minimum lap, announcement of
 # position, name and laps, beeps, no serial port. Written without the final
@@ -47,10 +57,45 @@ find_main() { window="$(xdotool search --name '^Korvik Vimo Ver1\.31b \(24-ID\)$
 wait_for 20 find_main || fail "the main window did not appear"
 wait_for 5 xdotool windowfocus --sync "$window" || fail "the main window takes no focus"
 
-geometry="$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')"
-[ "$geometry" = "1023x767" ] || fail "main window is $geometry, not 1023x767"
-sleep 0.5
-xwd -id "$window" -silent > "$shot" || fail "no screenshot"
+# The outer size: the client area plus the frame the window manager drew.
+outer_size() {
+  local w h left right top bottom
+  w="$(xwininfo -id "$window" | sed -n 's/.*Width: //p')"
+  h="$(xwininfo -id "$window" | sed -n 's/.*Height: //p')"
+  read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS |
+    sed -n 's/.* = //p' | tr -d ',' | grep . || echo 0 0 0 0)
+  echo "$((w + left + right))x$((h + top + bottom))"
+}
+is_layout_size() { [ "$(outer_size)" = "1023x767" ]; }
+wait_for 5 is_layout_size || fail "main window is $(outer_size) outside, not 1023x767"
+if [ -n "$wm" ]; then
+  actions="$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)"
+  case "$actions" in
+    *RESIZE* | *MAXIMIZE*) fail "the window manager may resize or maximize the window: $actions" ;;
+  esac
+fi
+
+# The ready screen's clock panel, (56,32)-(180,53) with black top and left
+# edges: the caption's colon ends left of it, the clock's digits stand in it
+# from x 80 to 167, nothing of the text reaches right of it.
+pixels() {  # x y w h: one "x,y #RRGGBB" a line, in client coordinates
+  convert "$shot" -crop "$3x$4+$1+$2" +repage txt:- |
+    awk -v ox="$1" -v oy="$2" 'NR > 1 { split($1, p, /[,:]/); print p[1] + ox "," p[2] + oy, $3 }'
+}
+count() {  # colour x y w h
+  pixels "$2" "$3" "$4" "$5" | grep -c " $1" || true
+}
+panel_ok() {
+  xwd -id "$window" -silent > "$shot" || return 1
+  [ "$(count '#000000' 56 32 1 22)" -eq 22 ] &&       # left edge
+    [ "$(count '#000000' 55 32 128 1)" -eq 128 ] &&   # top edge
+    [ "$(count '#000000' 0 36 56 18)" -gt 20 ] &&     # the caption " Time :"
+    [ "$(count '#FFFFFF' 57 33 23 21)" -eq 483 ] &&   # nothing between edge and digits
+    [ "$(count '#000000' 80 33 88 21)" -gt 60 ] &&    # the digits
+    [ "$(count '#FFFFFF' 168 33 13 21)" -eq 273 ] &&  # nothing between digits and end
+    [ "$(count '#C0C0C0' 181 33 49 21)" -eq 1029 ]    # nothing right of the panel
+}
+wait_for 5 panel_ok || fail "the clock and its panel are not as laid out (screenshot: $shot)"
 
 type_keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.15; done; }
 

@@ -1,17 +1,19 @@
 #include "platform/qt/control_factory.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 
 #include "platform/qt/control_text.h"
 #include "platform/qt/cp932.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/layout_button.h"
+#include "platform/qt/layout_group_box.h"
+#include "platform/qt/layout_label.h"
 
 namespace kvel {
 
@@ -26,6 +28,17 @@ public:
 
 protected:
     bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
+// A list's lines are as high as a line of its font, with nothing between
+// them.
+class LineHeightDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), QFontMetrics(option.font).height()};
+    }
 };
 
 QColor rgb(Rgb value) { return QColor::fromRgb(static_cast<QRgb>(value)); }
@@ -82,17 +95,15 @@ QWidget* make_widget(const ControlLayout& layout, QWidget* parent) {
             return r;
         }
         case ControlKind::GroupBox: {
-            auto* g = new QGroupBox(caption, parent);
+            auto* g = new LayoutGroupBox(caption, parent);
             // A frame only: clicks fall through to the window below it.
             g->setAttribute(Qt::WA_TransparentForMouseEvents);
             g->setFocusPolicy(Qt::NoFocus);
             return g;
         }
         case ControlKind::Label: {
-            auto* l = new QLabel(parent);
-            l->setTextFormat(Qt::PlainText);
+            auto* l = new LayoutLabel(parent);
             l->setText(caption);
-            l->setWordWrap(true);
             l->setAlignment(horizontal(layout.align) | Qt::AlignTop);
             l->setAutoFillBackground(true);
             if (layout.flags & kBorder) {
@@ -122,6 +133,7 @@ QWidget* make_widget(const ControlLayout& layout, QWidget* parent) {
         }
         case ControlKind::ListBox: {
             auto* list = new QListWidget(parent);
+            list->setItemDelegate(new LineHeightDelegate(list));
             for (const std::string& line : layout.lines) list->addItem(cp932_to_unicode(line));
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             list->setVerticalScrollBarPolicy((layout.flags & kVScroll) ? Qt::ScrollBarAsNeeded

@@ -31,7 +31,11 @@ void set_control_text(QWidget* widget, ControlKind kind, const QString& text) {
         }
         case ControlKind::Edit: {
             auto* e = static_cast<QLineEdit*>(widget);
-            if (e->text() != text) e->setText(text);
+            if (e->text() == text) return;
+            e->setText(text);
+            // A text the program puts in shows from its first character,
+            // however long it is.
+            e->setCursorPosition(0);
             return;
         }
         case ControlKind::MultiEdit: {

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#include "platform/qt/caption_fit.h"
 #include "platform/qt/control_factory.h"
 #include "platform/qt/cp932.h"
 #include "platform/qt/key_translation.h"
@@ -19,8 +20,12 @@ namespace kvel {
 
 namespace {
 
-Qt::WindowFlags frame_flags(const FormLayout& layout) {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+// A caption bar with exactly the boxes the layout lists: window managers
+// that follow the hints show no maximize box, and a title without a system
+// menu has no box at all.
+Qt::WindowFlags frame_flags(const FormLayout& layout, FormWindow::Owner owner) {
+    Qt::WindowFlags flags = (owner == FormWindow::Owner::MainWindow ? Qt::Dialog : Qt::Window) |
+                            Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (layout.flags & (kFormCloseBox | kFormMinimizeBox)) flags |= Qt::WindowSystemMenuHint;
     if (layout.flags & kFormCloseBox) flags |= Qt::WindowCloseButtonHint;
     if (layout.flags & kFormMinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
@@ -34,8 +39,8 @@ bool is_tab_press(const QKeyEvent* key) {
 
 }  // namespace
 
-FormWindow::FormWindow(FormId id, FormLayout layout, FormHost& host)
-    : QWidget(nullptr, frame_flags(layout)), id_(id), layout_(std::move(layout)), host_(host) {
+FormWindow::FormWindow(FormId id, FormLayout layout, FormHost& host, Owner owner)
+    : QWidget(nullptr, frame_flags(layout, owner)), id_(id), layout_(std::move(layout)), host_(host) {
     setObjectName(QString::fromStdString(layout_.name));
     setWindowTitle(cp932_to_unicode(layout_.caption));
     setFocusPolicy(Qt::NoFocus);  // focused by a background click or the program, never by Tab
@@ -52,8 +57,8 @@ FormWindow::FormWindow(FormId id, FormLayout layout, FormHost& host)
 
 void FormWindow::build_controls() {
     if (layout_.grid_columns > 0 && layout_.grid_rows > 0) {
-        grid_ = new TextGrid(layout_.grid_columns, layout_.grid_rows, QSize(layout_.w, layout_.h),
-                             QColor::fromRgb(static_cast<QRgb>(layout_.bg)), this);
+        grid_ = new TextGrid(layout_.grid_columns, layout_.grid_rows, layout_.font_pixels,
+                             QSize(layout_.w, layout_.h), QColor::fromRgb(static_cast<QRgb>(layout_.bg)), this);
         grid_->setGeometry(0, 0, layout_.w, layout_.h);
     }
     controls_.reserve(layout_.controls.size());
@@ -74,6 +79,10 @@ void FormWindow::build_controls() {
         controls_.push_back({&c, w});
     }
     if (grid_) grid_->lower();
+    std::vector<FittedControl> fitted;
+    fitted.reserve(controls_.size());
+    for (const Control& c : controls_) fitted.push_back({c.widget, c.layout});
+    fit_fixed_texts(fitted);
 }
 
 const FormWindow::Control* FormWindow::find(std::string_view name) const {
@@ -177,7 +186,18 @@ void FormWindow::changeEvent(QEvent* event) {
         focus_self_when_enabled_ = false;
         setFocus(Qt::OtherFocusReason);
     }
+    // A window manager that offers a minimize box the layout does not list
+    // would hide a dialog while the main window waits for it, disabled: the
+    // window comes back at once, unless it went with its minimized owner.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) &&
+        !(layout_.flags & kFormMinimizeBox) && !owner_minimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     QWidget::changeEvent(event);
+}
+
+bool FormWindow::owner_minimized() const {
+    const QWindow* owner = windowHandle() ? windowHandle()->transientParent() : nullptr;
+    return owner && (owner->windowStates() & Qt::WindowMinimized);
 }
 
 void FormWindow::showEvent(QShowEvent* event) {

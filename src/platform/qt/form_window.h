@@ -36,7 +36,11 @@ public:
         QWidget* widget;
     };
 
-    FormWindow(FormId id, FormLayout layout, FormHost& host);
+    // An owned window is a dialog of the main window: the window manager
+    // keeps it above its owner and frames it as a dialog.
+    enum class Owner { None, MainWindow };
+
+    FormWindow(FormId id, FormLayout layout, FormHost& host, Owner owner);
 
     FormId id() const { return id_; }
     const FormLayout& layout() const { return layout_; }
@@ -67,6 +71,7 @@ private:
     void build_controls();
     bool handle_tab(QKeyEvent* event);
     int control_index_of(const QWidget* widget) const;
+    bool owner_minimized() const;
 
     FormId id_;
     FormLayout layout_;

@@ -27,6 +27,8 @@ LayoutButton::LayoutButton(QWidget* parent) : QPushButton(parent) {
     setDefault(false);
 }
 
+QRect LayoutButton::text_area() const { return rect().adjusted(2, 2, -2, -2); }
+
 void LayoutButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = rect();
@@ -39,7 +41,7 @@ void LayoutButton::paintEvent(QPaintEvent*) {
         bevel(p, r, Qt::white, Qt::black);
         bevel(p, r.adjusted(1, 1, -1, -1), palette().color(QPalette::Button), QColor(0x808080));
     }
-    QRect text_area = r.adjusted(1, 1, -1, -1);
+    QRect text_area = this->text_area();
     if (down) text_area.translate(1, 1);
     p.setFont(font());
     // Greyed only when the button itself is disabled, not while its window

@@ -14,6 +14,9 @@ class LayoutButton final : public QPushButton {
 public:
     explicit LayoutButton(QWidget* parent);
 
+    // Where the caption is drawn: inside the raised edges.
+    QRect text_area() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -7,6 +7,7 @@
 
 #include "platform/alsa/sound_player.h"
 #include "platform/posix/termios_serial_port.h"
+#include "platform/qt/caption_fit.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/control_text.h"
 #include "platform/qt/cp932.h"
@@ -129,7 +130,8 @@ void QtPlatform::set_event_procedures(EventProcedures* procedures) { procedures_
 
 void QtPlatform::create_form(FormId form, const FormLayout& layout) {
     delete forms_[slot(form)].data();
-    auto* w = new FormWindow(form, layout, *this);
+    auto* w = new FormWindow(form, layout, *this,
+                             form == FormId::MainForm ? FormWindow::Owner::None : FormWindow::Owner::MainWindow);
     forms_[slot(form)] = w;
     if (form == FormId::MainForm) main_closed_ = false;
     if (layout.flags & kFormShownAtCreation) show_form(form, true);
@@ -171,7 +173,7 @@ void QtPlatform::run_modal_form(FormId form, const FormLayout& layout) {
     // A window of its own, without an owner; the main window stays usable
     // and its queued button events keep running until the user closes this.
     delete forms_[slot(form)].data();
-    auto* w = new FormWindow(form, layout, *this);
+    auto* w = new FormWindow(form, layout, *this, FormWindow::Owner::None);
     forms_[slot(form)] = w;
     w->show();
     w->raise();
@@ -216,10 +218,11 @@ bool QtPlatform::is_checked(const ControlRef& ref) {
 }
 
 void QtPlatform::set_font_height(const ControlRef& ref, int pixels) {
-    QWidget* w = control(ref, "set_font_height").widget;
-    QFont font = w->font();
+    const FormWindow::Control& c = control(ref, "set_font_height");
+    QFont font = c.widget->font();
     font.setPixelSize(pixels);
-    w->setFont(font);
+    c.widget->setFont(font);
+    shrink_to_fit(c.widget, c.layout->kind, fixed_texts(*c.layout));
 }
 
 // ---- text grid and drawing ----

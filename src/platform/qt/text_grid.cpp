@@ -11,22 +11,21 @@
 
 namespace kvel {
 
-TextGrid::TextGrid(int columns, int rows, QSize surface, QColor background, QWidget* parent)
+TextGrid::TextGrid(int columns, int rows, int cell_height, QSize surface, QColor background, QWidget* parent)
     : QWidget(parent),
       columns_(columns),
       rows_(rows),
       background_(background),
-      font_(grid_font()),
+      font_(grid_font(kGridCellWidth, cell_height)),
+      cell_w_(kGridCellWidth),
+      cell_h_(cell_height),
       drawing_(surface, QImage::Format_ARGB32_Premultiplied),
       cells_(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(columns), '\0')),
       ink_(static_cast<std::size_t>(rows), std::vector<QRgb>(static_cast<std::size_t>(columns), 0)) {
-    // A cell is one character wide and one character height (the font's
-    // pixel size) high: the internal leading above the glyphs is left out,
-    // so rows keep the pitch the layouts were drawn for.
+    // Columns and rows keep the pitch the layouts were drawn for; the font's
+    // line stands in the middle of its row.
     QFontMetrics metrics(font_);
-    cell_w_ = metrics.horizontalAdvance(QLatin1Char('0'));
-    cell_h_ = font_.pixelSize();
-    ascent_ = metrics.ascent() - std::max(0, metrics.height() - cell_h_);
+    baseline_ = (cell_h_ - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
     drawing_.fill(Qt::transparent);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -113,7 +112,7 @@ void TextGrid::paint_row(QPainter& painter, int row, int first_column, int last_
                                                                     static_cast<std::size_t>(width)));
             if (glyph != QLatin1String(" ")) {
                 painter.setPen(QColor::fromRgb(ink[static_cast<std::size_t>(c)]));
-                painter.drawText(QPoint(c * cell_w_, row * cell_h_ + ascent_), glyph);
+                painter.drawText(QPoint(c * cell_w_, row * cell_h_ + baseline_), glyph);
             }
         }
         c += width;

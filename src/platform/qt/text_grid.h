@@ -18,7 +18,9 @@ namespace kvel {
 
 class TextGrid final : public QWidget {
 public:
-    TextGrid(int columns, int rows, QSize surface, QColor background, QWidget* parent);
+    // Cells are `cell_height` pixels high (the window font's character
+    // height) and as wide as the layouts' window font.
+    TextGrid(int columns, int rows, int cell_height, QSize surface, QColor background, QWidget* parent);
 
     int columns() const { return columns_; }
     int rows() const { return rows_; }
@@ -48,7 +50,7 @@ private:
     int columns_, rows_;
     QColor background_;
     QFont font_;
-    int cell_w_ = 0, cell_h_ = 0, ascent_ = 0;
+    int cell_w_ = 0, cell_h_ = 0, baseline_ = 0;
     QImage drawing_;                       // transparent where nothing was drawn
     std::vector<std::string> cells_;       // rows x columns bytes
     std::vector<std::vector<QRgb>> ink_;   // colour of each cell

@@ -65,6 +65,31 @@ TEST_F(GridTest, ClockPanelIsWhiteWithBlackEdgesUnderTheClockText) {
     EXPECT_EQ(grid().row_bytes(2).substr(0, 21), " Time :   00:00:00'00");
 }
 
+// The layouts place the clock for a window font 8 pixels wide: the
+// caption's colon ends left of the panel's edge at x 56, and the widest
+// clock stays inside the panel, on rows that keep their 18-pixel pitch.
+TEST_F(GridTest, ClockTextStaysInsideItsPanel) {
+    show_main();
+    EXPECT_EQ(grid().cell_size(), QSize(8, 18));
+    for (const char* clock : {"00:00:00'00", "99:59:59'99", "88:88:88'88"}) {
+        draw_ready_screen();
+        platform_->print_at(10, 2, clock);
+        const QImage image = grab();
+        const QRect row(0, 36, 240, 18);
+        const QRect caption(0, 36, 56, 18), panel_left(57, 33, 23, 21), digits(80, 33, 88, 21),
+            panel_right(168, 33, 13, 21), beyond(181, 33, 59, 21);
+        EXPECT_GT(count_pixels(image, caption, 0x000000), 20) << clock << ": the caption is there";
+        EXPECT_EQ(count_pixels(image, panel_left, 0xFFFFFF), panel_left.width() * panel_left.height())
+            << clock << ": nothing of the caption crosses the panel's edge";
+        EXPECT_GT(count_pixels(image, digits, 0x000000), 60) << clock;
+        EXPECT_EQ(count_pixels(image, panel_right, 0xFFFFFF), panel_right.width() * panel_right.height())
+            << clock << ": the digits end inside the panel";
+        EXPECT_EQ(count_pixels(image, beyond, 0xC0C0C0), beyond.width() * beyond.height())
+            << clock << ": nothing right of the panel";
+        EXPECT_EQ(count_pixels(image, row.adjusted(0, 18, 0, 18), 0x000000), 0) << clock << ": the row below is empty";
+    }
+}
+
 TEST_F(GridTest, TextColourOneIsPureBlue) {
     show_main();
     platform_->set_text_colour(1);

@@ -72,17 +72,18 @@ TEST_F(QtPlatformTest, ControlsTakeTheirKindFontAndColoursFromTheLayout) {
     EXPECT_EQ(laps->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(widget(FormId::MainForm, "BUTTON1")->palette().color(QPalette::Button), QColor(0xC0C0C0));
 
-    // The layouts' MS P Gothic is the installed IPA P Gothic at its point size;
-    // a Japanese caption has real glyphs in it.
+    // The layouts' MS P Gothic is the installed Konatu at the pixel height of
+    // its point size on a 96-dpi screen; a Japanese caption has real glyphs
+    // in it.
     const QFont font = widget(FormId::MainForm, "BUTTON3")->font();
-    EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("IPAPGothic"));
-    EXPECT_EQ(font.pointSize(), 10);
+    EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Konatu"));
+    EXPECT_EQ(font.pixelSize(), 13) << "10 points";
     QFontMetrics metrics(font);
     for (char32_t ch : QString::fromUtf8("０計測ﾌｧｲﾙ〜").toUcs4()) EXPECT_TRUE(metrics.inFontUcs4(ch)) << static_cast<unsigned>(ch);
 
     platform_->set_font_height({FormId::MainForm, "button3"}, 12);
     EXPECT_EQ(widget(FormId::MainForm, "BUTTON3")->font().pixelSize(), 12);
-    EXPECT_EQ(QFontInfo(widget(FormId::MainForm, "BUTTON3")->font()).family(), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(QFontInfo(widget(FormId::MainForm, "BUTTON3")->font()).family(), QStringLiteral("Konatu"));
 }
 
 TEST_F(QtPlatformTest, DialogsAreTopLevelWindowsThatADisabledMainWindowLeavesUsable) {

@@ -1,0 +1,352 @@
+// Every form of every edition built on real widgets, as an operator sees
+// it: each fixed text whole inside its control, the frame boxes the layouts
+// list, and the label, box and frame details measured in painted pixels.
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <sstream>
+
+#include "platform/qt/cp932.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/layout_button.h"
+#include "platform/qt/layout_group_box.h"
+#include "qt_fixture.h"
+#include "shared/race_types.h"
+#include "window/binding_plan.h"
+#include "window/controls.h"
+#include "window/form_layouts.h"
+#include "window/main_roles.h"
+
+namespace kvel::qt_test {
+namespace {
+
+constexpr FormId kForms[] = {FormId::MainForm, FormId::Form2, FormId::Form3, FormId::Form4, FormId::Form5};
+
+const char* edition_name(EditionId id) {
+    static const char* const names[] = {"131_24c", "131_24", "131_12", "121_12", "121_10", "121_8"};
+    return names[static_cast<int>(id)];
+}
+
+// All five forms of an edition as the program has them after start-up: the
+// control tables' font heights set where the edition has them.
+class EditionForms : public QtPlatformTest, public ::testing::WithParamInterface<EditionId> {
+protected:
+    void SetUp() override {
+        QtPlatformTest::SetUp();
+        for (FormId form : kForms) platform_->create_form(form, form_layout(GetParam(), form));
+        for (const BindStep& step : binding_plan(GetParam()))
+            if (step.kind == BindStep::Kind::Bind && step.font_height > 0)
+                platform_->set_font_height(step.control, step.font_height);
+        for (FormId form : kForms) {
+            platform_->show_form(form, true);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(platform_->window(form)));
+        }
+    }
+};
+
+QRect check_room(const QWidget* widget, QStyle::SubElement element) {
+    QStyleOptionButton option;
+    option.initFrom(widget);
+    return widget->style()->subElementRect(element, &option, widget);
+}
+
+// Where a control draws a one-line text: the rectangle it may take and the
+// baseline its font's line is placed at.
+struct TextPlace {
+    QRect room;
+    int baseline;
+};
+
+TextPlace text_place(const QWidget* w, ControlKind kind) {
+    const QFontMetrics m(w->font());
+    auto centred = [&](QRect r) { return TextPlace{r, r.top() + (r.height() - m.height()) / 2 + m.ascent()}; };
+    switch (kind) {
+        case ControlKind::PushButton: return centred(static_cast<const LayoutButton*>(w)->text_area());
+        case ControlKind::CheckBox: return centred(check_room(w, QStyle::SE_CheckBoxContents));
+        case ControlKind::RadioButton: return centred(check_room(w, QStyle::SE_RadioButtonContents));
+        case ControlKind::GroupBox: {
+            const QRect r = static_cast<const LayoutGroupBox*>(w)->caption_room();
+            return {r, r.top() + m.ascent()};
+        }
+        case ControlKind::Label: return {w->contentsRect(), w->contentsRect().top() + m.ascent()};
+        default: return {w->rect(), m.ascent()};
+    }
+}
+
+std::string describe(const char* form, const std::string& control, const QString& text, const QString& what) {
+    std::ostringstream out;
+    out << form << "." << control << " \"" << text.toStdString() << "\": " << what.toStdString();
+    return out.str();
+}
+
+// Each text no wider than its room, and its inked pixels, from the tallest
+// letter to the lowest descender, inside the room.
+void check_one_line(const QWidget* w, ControlKind kind, const QString& text, const char* form,
+                    const std::string& name, std::vector<std::string>& misfits) {
+    const TextPlace place = text_place(w, kind);
+    const QFontMetrics m(w->font());
+    const int advance = m.horizontalAdvance(text);
+    if (advance > place.room.width())
+        misfits.push_back(describe(form, name, text,
+                                   QStringLiteral("%1 px wide in %2 px").arg(advance).arg(place.room.width())));
+    const QRect ink = m.tightBoundingRect(text).translated(0, place.baseline);
+    if (ink.top() < place.room.top() || ink.bottom() > place.room.bottom())
+        misfits.push_back(describe(form, name, text,
+                                   QStringLiteral("ink rows %1..%2 outside %3..%4")
+                                       .arg(ink.top()).arg(ink.bottom()).arg(place.room.top()).arg(place.room.bottom())));
+}
+
+// Every line shown at once and none cut at the right.
+void check_list(const QListWidget* list, const char* form, const std::string& name,
+                std::vector<std::string>& misfits) {
+    if (list->verticalScrollBar()->maximum() > 0)
+        misfits.push_back(describe(form, name, QString(), QStringLiteral("not every line is visible")));
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const QFontMetrics m(list->font());
+    for (int i = 0; i < list->count(); ++i) {
+        const QString text = list->item(i)->text();
+        const QRect item = list->visualItemRect(list->item(i));
+        if (!list->viewport()->rect().contains(item))
+            misfits.push_back(describe(form, name, text, QStringLiteral("line outside the list")));
+        if (m.horizontalAdvance(text) > item.width() - 2 * margin)
+            misfits.push_back(describe(form, name, text,
+                                       QStringLiteral("%1 px wide in %2 px")
+                                           .arg(m.horizontalAdvance(text))
+                                           .arg(item.width() - 2 * margin)));
+    }
+}
+
+TEST_P(EditionForms, EveryFixedTextIsWholeInItsControl) {
+    const EditionId ed = GetParam();
+    // Captions the program gives the start and countdown buttons later.
+    const MainRoleNames& roles = main_role_names(ed);
+    const std::map<std::string, std::vector<std::string_view>> later = {
+        {roles.command_bar[1], {kCaptionStop, kCaptionEnd, kCaptionStart}},
+        {roles.command_bar[2], {kCaptionPositionVoice, kCaptionCountStart}},
+    };
+    std::vector<std::string> misfits;
+    int texts = 0;
+    for (FormId form : kForms) {
+        const FormWindow* window = platform_->window(form);
+        const char* form_name = window->layout().name.c_str();
+        for (const ControlLayout& c : window->layout().controls) {
+            QWidget* w = window->find(c.name)->widget;
+            if (c.kind == ControlKind::ListBox) {
+                check_list(static_cast<QListWidget*>(w), form_name, c.name, misfits);
+                texts += static_cast<int>(c.lines.size());
+                continue;
+            }
+            if (c.kind == ControlKind::Edit || c.kind == ControlKind::MultiEdit || c.caption.empty()) continue;
+            std::vector<std::string_view> captions = {c.caption};
+            if (auto it = later.find(c.name); form == FormId::MainForm && it != later.end())
+                captions.insert(captions.end(), it->second.begin(), it->second.end());
+            for (std::string_view caption : captions) {
+                check_one_line(w, c.kind, cp932_to_unicode(caption), form_name, c.name, misfits);
+                ++texts;
+            }
+        }
+    }
+    EXPECT_GT(texts, 40);
+    std::ostringstream all;
+    for (const std::string& m : misfits) all << "\n  " << m;
+    EXPECT_TRUE(misfits.empty()) << misfits.size() << " texts do not fit:" << all.str();
+}
+
+// The controls that show a size of their own: those the control tables set,
+// and, in version 1.21b, where a fixed text does not fit at the layout's
+// size: the Setup dialog (LowLimit and ComPort need 12 pixels in their 48,
+// and its other 11-point controls keep one size with them), the Help list
+// (its sixteen lines, 51 columns wide, in 210 by 343 pixels) and the About
+// title (the comma's tail below its 16 pixels).
+TEST_P(EditionForms, FontsHaveTheLayoutSizesWhereTheirTextsFit) {
+    const EditionId ed = GetParam();
+    std::map<std::pair<FormId, std::string>, int> expected;
+    for (const BindStep& step : binding_plan(ed))
+        if (step.kind == BindStep::Kind::Bind && step.font_height > 0)
+            expected[{step.control.form, step.control.name}] = step.font_height;
+    if (!edition(ed).is_131()) {
+        for (const ControlLayout& c : form_layout(ed, FormId::Form4).controls)
+            if (c.font_points == 11) expected[{FormId::Form4, c.name}] = 12;
+        expected[{FormId::Form5, "LIST1"}] = 13;
+        expected[{FormId::Form2, "TEXT2"}] = 15;
+    }
+    for (FormId form : kForms) {
+        const FormWindow* window = platform_->window(form);
+        for (const ControlLayout& c : window->layout().controls) {
+            if (c.kind == ControlKind::SoundDevice) continue;
+            const auto it = expected.find({form, c.name});
+            const int pixels = it != expected.end() ? it->second : points_to_pixels(c.font_points);
+            EXPECT_EQ(window->find(c.name)->widget->font().pixelSize(), pixels)
+                << window->layout().name << "." << c.name << " of " << c.font_points << " points";
+        }
+    }
+}
+
+// The frame offers the boxes the layout lists: the main window a minimize
+// and a close box, no maximize box; the 1.31b dialogs none at all; the
+// 1.21b dialogs a close box.
+TEST_P(EditionForms, FramesOfferTheBoxesTheLayoutsList) {
+    const bool v131 = edition(GetParam()).is_131();
+    for (FormId form : kForms) {
+        const FormWindow* w = platform_->window(form);
+        const Qt::WindowFlags flags = w->windowFlags();
+        const bool main = form == FormId::MainForm;
+        const std::string name = w->layout().name;
+        EXPECT_TRUE(flags & Qt::WindowTitleHint) << name;
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint) << name;
+        EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), main) << name;
+        EXPECT_EQ(bool(flags & Qt::WindowCloseButtonHint), main || !v131) << name;
+        EXPECT_EQ(bool(flags & Qt::WindowSystemMenuHint), main || !v131) << name;
+        EXPECT_EQ(w->minimumSize(), w->maximumSize()) << name << " cannot be resized";
+    }
+    // A window manager that minimizes a window without a minimize box (one
+    // that draws the box regardless) finds it back at once.
+    for (FormId form : kForms) {
+        FormWindow* w = platform_->window(form);
+        w->showMinimized();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->isMinimized(), form == FormId::MainForm) << w->layout().name;
+        w->showNormal();
+    }
+}
+
+// The rows in which a widget's painted pixels differ from `background`,
+// inside `area`.
+std::pair<int, int> ink_rows(const QImage& image, QRect area, QRgb background) {
+    int first = -1, last = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != background) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+// A name label shows a name's descenders whole above its bottom border:
+// its text stands at the top of the label, inside the border.
+TEST_P(EditionForms, NameLabelsShowDescenders) {
+    const std::string label = main_role_names(GetParam()).columns[0].name_label;
+    platform_->set_text({FormId::MainForm, label}, "gypjq");
+    QWidget* w = widget(FormId::MainForm, label);
+    const QImage image = w->grab().toImage();
+    const QRect inside = w->contentsRect();
+    const auto [top, bottom] = ink_rows(image, inside, 0x00FFFF);
+    const QFontMetrics m(w->font());
+    const int baseline = inside.top() + m.ascent();
+    const QRect ink = m.tightBoundingRect(QStringLiteral("gypjq")).translated(0, baseline);
+    EXPECT_NEAR(top, ink.top(), 1) << "the text starts at the top";
+    EXPECT_NEAR(bottom, ink.bottom(), 1) << "the descenders are drawn to their ends";
+    EXPECT_LT(bottom, w->height() - 1) << "above the bottom border";
+
+    // A name too long for the label wraps; only the first line shows, with
+    // nothing of the next one under it.
+    platform_->set_text({FormId::MainForm, label}, "\x8e\x52\x93\x63\x91\xbe\x98\x59\x83\x60\x81\x5b\x83\x80");
+    const auto [long_top, long_bottom] = ink_rows(w->grab().toImage(), inside, 0x00FFFF);
+    EXPECT_GE(long_top, inside.top());
+    EXPECT_LT(long_bottom, inside.top() + m.height()) << "ink below the first line";
+}
+
+// A text the program puts into a box shows from its first character, even
+// when it is wider than the box.
+TEST_P(EditionForms, BoxesShowAProgramSetTextFromItsStart) {
+    const ControlRef name_box = name_id_controls(GetParam()).name_edit[0];
+    QWidget* w = widget(FormId::Form3, name_box.name);
+    struct Case {
+        const char* whole;  // code page 932
+        const char* start;
+    };
+    for (const Case& c : {Case{"ABCDEFGHIJKLMNOP", "ABCD"},
+                          Case{"\x8e\x52\x93\x63\x91\xbe\x98\x59\x83\x60\x81\x5b\x83\x80", "\x8e\x52\x93\x63"}}) {
+        platform_->set_text(name_box, c.start);
+        const QImage start = w->grab().toImage();
+        platform_->set_text(name_box, c.whole);
+        const QImage whole = w->grab().toImage();
+        const QRect left(0, 0, 30, w->height());
+        EXPECT_EQ(whole.copy(left), start.copy(left)) << cp932_to_unicode(c.whole).toStdString();
+    }
+}
+
+// A group box's frame runs through the middle of its caption, above the
+// controls it frames, and leaves its inside as the window's own colour.
+TEST_P(EditionForms, GroupFramesRunThroughTheirCaptions) {
+    int groups = 0;
+    for (FormId form : kForms) {
+        FormWindow* window = platform_->window(form);
+        const QImage image = window->grab().toImage();
+        const QRgb background = window->layout().bg;
+        for (const ControlLayout& c : window->layout().controls) {
+            if (c.kind != ControlKind::GroupBox) continue;
+            ++groups;
+            const std::string name = window->layout().name + "." + c.name;
+            const QRect g = window->find(c.name)->widget->geometry();
+            const QRect caption = static_cast<const LayoutGroupBox*>(window->find(c.name)->widget)
+                                      ->caption_rect()
+                                      .translated(g.topLeft());
+            int top = -1;
+            for (int y = g.top(); y <= g.bottom() && top < 0; ++y)
+                if ((image.pixel(g.left() + 3, y) & 0xFFFFFF) == 0x808080) top = y;
+            const auto [ink_top, ink_bottom] = ink_rows(image, caption, background);
+            EXPECT_LT(ink_top, top) << name << ": the caption reaches above the frame's top edge";
+            EXPECT_GT(ink_bottom, top) << name << ": and below it";
+
+            // Inside the frame, outside the caption and every other control:
+            // untouched.
+            QRegion inside(QRect(QPoint(g.left() + 2, top + 2), QPoint(g.right() - 2, g.bottom() - 2)));
+            inside -= caption;
+            for (const ControlLayout& other : window->layout().controls) {
+                QWidget* w = window->find(other.name)->widget;
+                if (other.name == c.name || !w->isVisible()) continue;
+                if (g.contains(w->geometry())) {
+                    EXPECT_GT(w->y(), top) << name << ": its top edge stays above " << other.name;
+                }
+                inside -= w->geometry();
+            }
+            int painted = 0;
+            for (const QRect& r : inside)
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x)
+                        if ((image.pixel(x, y) & 0xFFFFFF) != background) ++painted;
+            EXPECT_EQ(painted, 0) << name << ": pixels inside the frame in another colour";
+        }
+    }
+    EXPECT_GE(groups, 4);
+}
+
+// The 1.31b race-time value stands on the line of its caption and unit, as
+// a static text does from the top of its box. (The 1.21b layout places its
+// value box six pixels higher.)
+class Version131Forms : public EditionForms {};
+
+TEST_P(Version131Forms, RaceTimeValueStandsOnTheLineOfItsCaption) {
+    const MainRoleNames& roles = main_role_names(GetParam());
+    platform_->set_text({FormId::MainForm, roles.race_time_value}, " 10 ");
+    auto ink_bottom = [&](const std::string& name, QRgb background) {
+        QWidget* w = widget(FormId::MainForm, name);
+        return ink_rows(w->grab().toImage(), w->contentsRect(), background).second + w->y();
+    };
+    const int value = ink_bottom(roles.race_time_value, 0xFFFFFF);
+    EXPECT_NEAR(value, ink_bottom(roles.race_time_caption, 0xC0C0C0), 1) << "Race Time";
+    EXPECT_NEAR(value, ink_bottom(roles.race_time_unit, 0xC0C0C0), 1) << "min";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllEditions, EditionForms,
+                         ::testing::Values(EditionId::E131_24c, EditionId::E131_24, EditionId::E131_12,
+                                           EditionId::E121_12, EditionId::E121_10, EditionId::E121_8),
+                         [](const auto& info) { return std::string(edition_name(info.param)); });
+
+INSTANTIATE_TEST_SUITE_P(Version131, Version131Forms,
+                         ::testing::Values(EditionId::E131_24c, EditionId::E131_24, EditionId::E131_12),
+                         [](const auto& info) { return std::string(edition_name(info.param)); });
+
+}  // namespace
+}  // namespace kvel::qt_test
