@@ -194,6 +194,11 @@ void QtPlatform::set_text(const ControlRef& ref, std::string_view text) {
     set_control_text(c.widget, c.layout->kind, from_cp932(text));
 }
 
+void QtPlatform::prepend_text(const ControlRef& ref, std::string_view text) {
+    const FormWindow::Control& c = control(ref, "prepend_text");
+    prepend_control_text(c.widget, c.layout->kind, from_cp932(text));
+}
+
 Text QtPlatform::get_text(const ControlRef& ref) {
     const FormWindow::Control& c = control(ref, "get_text");
     return unicode_to_cp932(control_text(c.widget, c.layout->kind));

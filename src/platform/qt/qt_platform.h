@@ -50,6 +50,7 @@ public:
     void run_modal_form(FormId form, const FormLayout& layout) override;
     bool has_control(const ControlRef& control) override;
     void set_text(const ControlRef& control, std::string_view text) override;
+    void prepend_text(const ControlRef& control, std::string_view text) override;
     Text get_text(const ControlRef& control) override;
     void set_enabled(const ControlRef& control, bool enabled) override;
     void set_focus(const ControlRef& control) override;
