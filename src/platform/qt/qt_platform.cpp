@@ -53,8 +53,9 @@ double QtPlatform::random() { return random_.next(); }
 
 void QtPlatform::pump(milliseconds max_wait) {
     pump_.pump(max_wait);
-    for (QPointer<FormWindow>& w : forms_)
-        if (w) w->sync_frame();
+    if (frames_.take_change())
+        for (QPointer<FormWindow>& w : forms_)
+            if (w) w->sync_frame();
 }
 
 void QtPlatform::end_if_main_closed() const {
@@ -131,6 +132,7 @@ void QtPlatform::create_form(FormId form, const FormLayout& layout) {
     delete forms_[slot(form)].data();
     auto* w = new FormWindow(form, layout, *this);
     forms_[slot(form)] = w;
+    frames_.watch(w);
     if (form == FormId::MainForm) main_closed_ = false;
     if (layout.flags & kFormShownAtCreation) show_form(form, true);
 }
@@ -173,6 +175,7 @@ void QtPlatform::run_modal_form(FormId form, const FormLayout& layout) {
     delete forms_[slot(form)].data();
     auto* w = new FormWindow(form, layout, *this);
     forms_[slot(form)] = w;
+    frames_.watch(w);
     w->show();
     w->raise();
     w->activateWindow();

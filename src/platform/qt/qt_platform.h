@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/qt/desktop_clock.h"
 #include "platform/qt/form_window.h"
+#include "platform/qt/frame_watch.h"
 #include "platform/qt/message_pump.h"
 #include "platform/random.h"
 
@@ -105,6 +106,7 @@ private:
     DesktopClock clock_;
     UnseededRandom random_;
     MessagePump pump_;
+    FrameWatch frames_;
     EventProcedures* procedures_ = nullptr;
     std::array<QPointer<FormWindow>, kFormCount> forms_{};
     bool main_closed_ = false;
