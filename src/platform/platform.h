@@ -115,6 +115,10 @@ public:
     // ---- controls (a missing form or control is a platform failure) ----
     virtual bool has_control(const ControlRef& control) = 0;
     virtual void set_text(const ControlRef& control, std::string_view text) = 0;
+    // The control's text becomes `text` followed by the text it had, at the
+    // cost of `text` alone: a lap list box takes its new top line without
+    // its older lines being written again.
+    virtual void prepend_text(const ControlRef& control, std::string_view text) = 0;
     virtual Text get_text(const ControlRef& control) = 0;
     virtual void set_enabled(const ControlRef& control, bool enabled) = 0;
     virtual void set_focus(const ControlRef& control) = 0;

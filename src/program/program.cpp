@@ -9,7 +9,7 @@ void EntrantTable::create_race_columns(int entrants, int lap_capacity) {
     finished.assign(entrants, 0.0f);
     position.assign(entrants, 0.0f);
     name_by_position.assign(entrants, Text());
-    lap_list_text.assign(entrants, Text());
+    lap_list_text.assign(entrants, FrontGrowingText());
 }
 
 void fail(Program& prog, int number, std::string_view place, std::string_view text) {

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "shared/edition.h"
+#include "shared/front_growing_text.h"
 #include "shared/number_text.h"
 #include "shared/race_types.h"
 #include "window/controls.h"
@@ -34,7 +35,9 @@ struct EntrantTable {
     // laps per row, lap 0 being the start at 0).
     std::vector<std::vector<float>> lap_clock;
     std::vector<float> best_lap, laps, finished, position;
-    std::vector<Text> name_by_position, lap_list_text;
+    std::vector<Text> name_by_position;
+    // Newest line first, each line followed by CR LF.
+    std::vector<FrontGrowingText> lap_list_text;
 
     void create_race_columns(int entrants, int lap_capacity);
 };

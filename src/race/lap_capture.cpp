@@ -65,13 +65,15 @@ void capture_lap(Program& prog) {
     if (t.laps[e] == 1) t.best_lap[e] = clock;
     if (lap_time < static_cast<long double>(t.best_lap[e])) t.best_lap[e] = to_stored(lap_time);
 
-    t.lap_list_text[e] = lap_number_text(t.laps[e]) + ": " + lap_time_text(lap_time) + "\r\n" +
-                         t.lap_list_text[e];
+    // The new lines go on top of the list and of its box; the older lines
+    // stay where they are.
+    Text new_lines = lap_number_text(t.laps[e]) + ": " + lap_time_text(lap_time) + "\r\n";
     if (prog.p.get_text(prog.ctl.start) == kCaptionEnd) {
         t.finished[e] = 1;
-        t.lap_list_text[e] = "Goal\r\n" + t.lap_list_text[e];
+        new_lines.insert(0, "Goal\r\n");
     }
-    prog.p.set_text(prog.ctl.lap_list[e], t.lap_list_text[e]);
+    t.lap_list_text[e].prepend(new_lines);
+    prog.p.prepend_text(prog.ctl.lap_list[e], new_lines);
     prog.p.set_text(prog.ctl.split[e], hundredths_text(clock));
     prog.p.set_text(prog.ctl.best[e], hundredths_text(t.best_lap[e]));
     if (prog.opt.say_lap_time == 1) {

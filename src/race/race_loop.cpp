@@ -1,4 +1,6 @@
 // RUNNING and CLOSING: one loop, told apart by the start button's caption.
+#include <optional>
+
 #include "program/program.h"
 #include "program/sound_cues.h"
 #include "race/entries.h"
@@ -35,9 +37,14 @@ void apply_race_time_limit(Program& prog) {
     if (clock - static_cast<long double>(TIME_UP_BEEP_S) < race_time) cue_time_up_beep(prog);
 }
 
-void show_clock(Program& prog) {
-    prog.p.print_at(10, 2,
-                    format_using("@:@:@'@", {prog.clock.clock_hh, prog.clock.clock_mm, prog.clock.clock_ss, prog.clock.clock_cc}));
+// The four clock texts and the clock line made from them.
+Text make_clock_texts(Program& prog) {
+    ClockTexts t = clock_texts(prog.clock.race_clock);
+    prog.clock.clock_cc = std::move(t.cc);
+    prog.clock.clock_ss = std::move(t.ss);
+    prog.clock.clock_mm = std::move(t.mm);
+    prog.clock.clock_hh = std::move(t.hh);
+    return format_using("@:@:@'@", {prog.clock.clock_hh, prog.clock.clock_mm, prog.clock.clock_ss, prog.clock.clock_cc});
 }
 
 void release_stop_mark(Program& prog) {
@@ -85,15 +92,18 @@ void stop_race(Program& prog) {
 
 Entry race_loop(Program& prog) {
     Platform& p = prog.p;
+    // The clock texts follow the race clock alone: passes within one
+    // hundredth keep those of the first, and print the same clock line.
+    std::optional<float> texts_clock;
+    Text clock_line;
     for (;;) {
         prog.clock.race_clock = race_clock_at(p.now_ms(), prog.clock.race_start_ms);
-        ClockTexts t = clock_texts(prog.clock.race_clock);
-        prog.clock.clock_cc = std::move(t.cc);
-        prog.clock.clock_ss = std::move(t.ss);
-        prog.clock.clock_mm = std::move(t.mm);
-        prog.clock.clock_hh = std::move(t.hh);
+        if (texts_clock != prog.clock.race_clock) {
+            clock_line = make_clock_texts(prog);
+            texts_clock = prog.clock.race_clock;
+        }
         apply_race_time_limit(prog);
-        show_clock(prog);
+        p.print_at(10, 2, clock_line);
         polling_pass(prog);
         release_stop_mark(prog);
 

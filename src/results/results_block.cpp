@@ -1,5 +1,6 @@
 #include "results/results_block.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "program/program.h"
@@ -38,6 +39,8 @@ ResultsBlock results_block(const Program& prog, std::string_view date) {
     const int n = prog.ed.entrant_count;
     const auto& ent = prog.ent;
     ItemWriter w;
+    // Room for the lap rows at once: a cell is a 9-byte field and a comma.
+    w.reserve(1024 + static_cast<std::size_t>(std::max(prog.max_lap, 1.0f)) * (16 + 10 * static_cast<std::size_t>(n)));
 
     w.text("Date,").text(date).end_line();
     w.text("Time,").text(prog.clock.start_time_text).end_line();
@@ -74,7 +77,7 @@ ResultsBlock results_block(const Program& prog, std::string_view date) {
         w.end_line();
         if (j + 1 > row_limit) break;
     }
-    return {w.bytes(), max_lap};
+    return {w.take(), max_lap};
 }
 
 }  // namespace kvel

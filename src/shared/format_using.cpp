@@ -1,7 +1,9 @@
 // Formatted fields: a "#...#.##" numeric field and "@" text fields.
 #include "shared/number_text.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "shared/number_text_digits.h"
@@ -39,31 +41,55 @@ std::optional<NumericField> find_numeric_field(std::string_view mask) {
     return f;
 }
 
-// The value laid out in the field, or nullopt when its whole part (with the
-// "-") needs more positions than the field has.
-std::optional<Text> fill_numeric_field(const NumericField& f, float stored) {
-    const double value = static_cast<double>(stored);
-    const bool negative = value < 0;
-    const auto exact = detail::exact_decimal(std::fabs(value));
-    const auto r = detail::round_half_up(exact, exact.exponent + 1 + f.decimals);
+// The decimal digits of a whole number ("0" for zero).
+std::string_view decimal_digits(std::uint64_t value, char (&buffer)[24]) {
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return {buffer, static_cast<std::size_t>(end - buffer)};
+}
+
+// Lays the value out in the field at the end of `out`; false, leaving `out`
+// as it was, when its whole part (with the "-") needs more positions than
+// the field has.
+bool append_numeric_field(Text& out, const NumericField& f, float stored) {
+    const bool negative = stored < 0;
+    const float magnitude = std::fabs(stored);
+    auto append = [&](std::string_view whole, auto decimal_at) {  // whole: "0" below 1
+        const int width = static_cast<int>(whole.size()) + (negative ? 1 : 0);
+        if (width > f.whole_positions) return false;
+        out.append(static_cast<std::size_t>(f.whole_positions - width), ' ');
+        if (negative) out.push_back('-');
+        out.append(whole);
+        if (f.has_point) out.push_back('.');
+        for (int i = 1; i <= f.decimals; ++i) out.push_back(decimal_at(i));
+        return true;
+    };
+
+    // Most values: rounded in whole-number arithmetic on the float's bits,
+    // which gives what the exact expansion rounded half upward gives.
+    if (const auto scaled = detail::scaled_half_up(magnitude, f.decimals)) {
+        std::uint64_t unit = 1;
+        for (int i = 0; i < f.decimals; ++i) unit *= 10;
+        char decimals[9];
+        std::uint64_t fraction = *scaled % unit;
+        for (int i = f.decimals - 1; i >= 0; --i, fraction /= 10) decimals[i] = static_cast<char>('0' + fraction % 10);
+        char buffer[24];
+        return append(decimal_digits(*scaled / unit, buffer), [&](int i) { return decimals[i - 1]; });
+    }
+
+    // The rest (huge values, many decimals): the exact expansion rounded at
+    // the field's last decimal.
+    const detail::DecimalDigits exact = detail::exact_decimal(magnitude);
+    const detail::DecimalDigits r = detail::round_half_up(exact, exact.exponent + 1 + f.decimals);
     auto digit_at = [&r](int place) {  // the digit at 10^place, 0 outside the digits
         const int index = r.exponent - place;
         return index >= 0 && index < static_cast<int>(r.digits.size())
                    ? r.digits[static_cast<std::size_t>(index)]
                    : '0';
     };
-
     Text whole;
     if (r.digits.empty() || r.exponent < 0) whole = "0";  // "0" before the point below 1
     else for (int place = r.exponent; place >= 0; --place) whole.push_back(digit_at(place));
-    if (negative) whole.insert(whole.begin(), '-');
-    if (static_cast<int>(whole.size()) > f.whole_positions) return std::nullopt;
-
-    Text out(static_cast<std::size_t>(f.whole_positions) - whole.size(), ' ');
-    out.append(whole);
-    if (f.has_point) out.push_back('.');
-    for (int place = -1; place >= -f.decimals; --place) out.push_back(digit_at(place));
-    return out;
+    return append(whole, [&](int i) { return digit_at(-i); });
 }
 
 }  // namespace
@@ -72,8 +98,7 @@ Text format_using(std::string_view mask, float stored) {
     const auto field = find_numeric_field(mask);
     if (!field) return Text(mask);  // no field: the literals alone
     Text out(mask.substr(0, field->begin));
-    if (auto filled = fill_numeric_field(*field, stored)) out.append(*filled);
-    else out.append("%" + number_text(stored));  // too wide: the overflow form
+    if (!append_numeric_field(out, *field, stored)) out.append("%" + number_text(stored));  // too wide
     out.append(mask.substr(field->end));
     return out;
 }

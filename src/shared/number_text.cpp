@@ -66,7 +66,7 @@ Text format_number(double value, const NumberStyle& style) {
     Text out(1, value < 0 ? '-' : ' ');
     const double magnitude = std::isinf(value) ? DBL_MAX : std::fabs(value);
     // Digit p + 1 of the exact expansion decides: 5 or more rounds up.
-    const auto r = detail::round_half_up(detail::exact_decimal(magnitude), style.significant);
+    const auto r = detail::significant_half_up(magnitude, style.significant);
     out.append(uses_plain_form(r, style.significant) ? plain_form(r)
                                                      : exponent_form(r, style));
     return out;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <initializer_list>
+#include <utility>
 
 namespace kvel {
 
@@ -59,7 +60,9 @@ public:
     ItemWriter& computed(long double computed);    // computed_number_text + one blank
     ItemWriter& field(std::string_view formatted); // format_using result, no blank
     ItemWriter& end_line();                        // CR LF
+    void reserve(std::size_t bytes) { out_.reserve(bytes); }  // room for what is coming
     const std::string& bytes() const { return out_; }
+    std::string take() { return std::move(out_); }  // the bytes, the writer left empty
 
 private:
     std::string out_;

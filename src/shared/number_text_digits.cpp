@@ -23,6 +23,25 @@ void drop_trailing_zeros(std::string& digits) {
     while (!digits.empty() && digits.back() == '0') digits.pop_back();
 }
 
+// The digits of `scaled` x 10^-places.
+DecimalDigits digits_of_scaled(std::uint64_t scaled, int places) {
+    DecimalDigits out;
+    if (scaled == 0) return out;
+    char buffer[24];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, scaled);
+    out.digits.assign(buffer, written.ptr);
+    out.exponent = static_cast<int>(out.digits.size()) - 1 - places;
+    drop_trailing_zeros(out.digits);
+    return out;
+}
+
+// 10^n for n from 0 to 18.
+std::uint64_t power_of_ten(int n) {
+    std::uint64_t p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
+
 }  // namespace
 
 DecimalDigits exact_decimal(double magnitude) {
@@ -74,6 +93,36 @@ DecimalDigits round_half_up(const DecimalDigits& value, int keep) {
     drop_trailing_zeros(out.digits);
     if (out.digits.empty()) out.exponent = 0;
     return out;
+}
+
+DecimalDigits significant_half_up(double magnitude, int keep) {
+    // A whole number of at most `keep` digits keeps all of them.
+    if (keep >= 1 && keep <= 18 && magnitude >= 0 && magnitude < static_cast<double>(power_of_ten(keep)) &&
+        magnitude == std::floor(magnitude))
+        return digits_of_scaled(static_cast<std::uint64_t>(magnitude), 0);
+    return round_half_up(exact_decimal(magnitude), keep);
+}
+
+// Exact on the float's significand: magnitude = m x 2^k with m a whole
+// number below 2^24, so m x 10^places (places up to 9) stays below 2^54.
+std::optional<std::uint64_t> scaled_half_up(float magnitude, int places) {
+    if (!std::isfinite(magnitude) || magnitude < 0 || places < 0 || places > 9) return std::nullopt;
+    if (magnitude == 0) return 0;
+    int binary_exponent = 0;
+    const float fraction = std::frexp(magnitude, &binary_exponent);  // in [0.5, 1)
+    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 24));
+    const int k = binary_exponent - 24;
+    std::uint64_t scaled = m;
+    for (int i = 0; i < places; ++i) scaled *= 10;
+    if (k >= 0) {
+        if (k > 9) return std::nullopt;
+        return scaled << k;
+    }
+    const int shift = -k;
+    if (shift > 55) return 0;  // below half a unit: scaled < 2^54
+    const std::uint64_t whole = scaled >> shift;
+    const std::uint64_t rest = scaled - (whole << shift);
+    return whole + (rest >= (std::uint64_t{1} << (shift - 1)) ? 1 : 0);
 }
 
 }  // namespace kvel::detail

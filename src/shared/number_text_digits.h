@@ -3,6 +3,8 @@
 // texts and the formatted fields round on these digits instead.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kvel::detail {
@@ -22,5 +24,15 @@ DecimalDigits exact_decimal(double magnitude);
 // digits becomes 1 at the next exponent). keep 0 rounds to the place before
 // the first digit; a negative keep gives zero. Trailing zeros are dropped.
 DecimalDigits round_half_up(const DecimalDigits& value, int keep);
+
+// round_half_up(exact_decimal(magnitude), keep), by a short cut for a whole
+// number of at most `keep` digits (lap counts, row numbers, hundredths).
+DecimalDigits significant_half_up(double magnitude, int keep);
+
+// magnitude x 10^places rounded half upward, which is the exact expansion
+// rounded half upward at 10^-places, in whole-number arithmetic on the
+// float's bits; nothing when places is outside 0 to 9 or the result would
+// pass 2^63.
+std::optional<std::uint64_t> scaled_half_up(float magnitude, int places);
 
 }  // namespace kvel::detail

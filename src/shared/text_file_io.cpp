@@ -73,10 +73,12 @@ std::optional<FileError> append_text_file(const std::filesystem::path& path, std
         old_size > 0 && ::pread(fd, &last, 1, old_size - 1) == 1 && last == kEndOfFile;
     const off_t start = over_end_mark ? old_size - 1 : old_size;
 
-    std::string block(bytes);
-    block.push_back(kEndOfFile);
+    // The block, then the end mark after it (written apart, so a block of
+    // megabytes is not copied for one more byte).
+    const off_t end_mark_at = start + static_cast<off_t>(bytes.size());
     int error = 0;
-    if (!write_all_at(fd, block, start) || ::fsync(fd) != 0) error = errno;
+    if (!write_all_at(fd, bytes, start) || !write_all_at(fd, {&kEndOfFile, 1}, end_mark_at) || ::fsync(fd) != 0)
+        error = errno;
 
     if (error != 0) {
         // Put the file back as it was: cut what was written and restore the

@@ -108,10 +108,7 @@ TEST(EndToEndSerial, WholeRaceWithTheTermiosPortOnAPseudoTerminal) {
     EXPECT_EQ(pty.receive(signals.size()), signals);
     EXPECT_EQ(pty.receive(1, 50), "");
 
-    auto last_text = [&s](const std::string& control) {
-        const auto texts = s.sim.find("text", "MAINFORM." + control);
-        return texts.empty() ? std::string() : texts.back().value;
-    };
+    auto last_text = [&s](const std::string& control) { return s.sim.recorded_text("MAINFORM." + control); };
     // Each lap carries the clock of the pass that read its frame, however
     // long the frame's bytes took on the real line.
     EXPECT_EQ(last_text("EDIT1"), "02: 06.50\r\n01: 06.00\r\n");

@@ -43,10 +43,7 @@ struct LinkRace {
     }
     // The last text of a main-window control (the window is gone once the
     // program ended, so it is read from the records).
-    std::string last_text(const std::string& control) const {
-        const auto texts = s.sim.find("text", "MAINFORM." + control);
-        return texts.empty() ? std::string() : texts.back().value;
-    }
+    std::string last_text(const std::string& control) const { return s.sim.recorded_text("MAINFORM." + control); }
     // The lap list box of an entrant, newest lap first.
     std::string laps(int entrant) const { return last_text("EDIT" + std::to_string(entrant + 1)); }
     std::vector<std::string> captions() const {

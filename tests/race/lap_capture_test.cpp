@@ -5,8 +5,14 @@
 
 #include <map>
 
+#include "program/control_binding.h"
+#include "race/entries.h"
+#include "race/lap_capture.h"
 #include "race/race_scenario.h"
+#include "settings/dialogs.h"
+#include "support/sim_program.h"
 #include "support/text_lines.h"
+#include "window/form_layouts.h"
 
 namespace kvel::test {
 namespace {
@@ -82,6 +88,46 @@ TEST(LapCapture, TheMinimumLapAndFinishesAcceptOnlyWhatCounts) {
     EXPECT_EQ(clips, (std::vector<std::string>{" 5.00", " 5.00", "27.00", " 5.00", "31.00"}));
     // Every passing sounds the lap cue, taken or not.
     EXPECT_EQ(count_mci(s.sim, "play  kvels01.wav"), 8u);
+}
+
+// The program's own lap list and the box hold the same text through
+// thousands of laps (the list's room grows many times), a finish and a
+// reset.
+TEST(LapCapture, TheProgramsLapListIsTheTextOfItsBox) {
+    SimProgram p(EditionId::E131_24c);
+    Program& prog = p.prog;
+    p.sim.create_form(FormId::MainForm, form_layout(EditionId::E131_24c, FormId::MainForm));
+    create_dialog_forms(prog);
+    bind_control_tables(prog);
+    prog.opt.race_time = kUnlimitedRaceTime;
+    auto box = [&](int e) { return p.sim.text(FormId::MainForm, RaceControls(prog.ed).lap_list(e)); };
+    auto pass = [&](int e, float clock) {
+        prog.command_code = std::to_string(e);
+        prog.clock.race_clock = clock;
+        capture_lap(prog);
+        p.sim.records.clear();
+    };
+    (void)reset_race(prog);
+    set_running_buttons(prog);
+    for (int lap = 1; lap <= 3000; ++lap) pass(3, static_cast<float>(lap));
+    pass(4, 1.5f);
+    p.sim.set_text(prog.ctl.start, kCaptionEnd);
+    pass(3, 3000.25f);
+    const std::vector<std::string> lines = lines_of(box(3));
+    ASSERT_EQ(lines.size(), 3002u);
+    EXPECT_EQ(lines[0], "Goal");
+    EXPECT_EQ(lines[1], "3001: 00.25");
+    EXPECT_EQ(lines[3001], "01: 01.00");
+    EXPECT_EQ(prog.ent.lap_list_text[3], box(3));
+    EXPECT_EQ(prog.ent.lap_list_text[4], "01: 01.50\r\n");
+    EXPECT_EQ(prog.ent.lap_list_text[4], box(4));
+
+    (void)reset_race(prog);
+    set_running_buttons(prog);
+    for (int e = 0; e < prog.ed.entrant_count; ++e) p.sim.set_text(prog.ctl.lap_list[e], "");
+    pass(3, 2.0f);
+    EXPECT_EQ(prog.ent.lap_list_text[3], "01: 02.00\r\n");
+    EXPECT_EQ(prog.ent.lap_list_text[3], box(3));
 }
 
 // One passing beyond the lap table is ignored like a rejected one: the lap

@@ -531,13 +531,18 @@ TEST(ReadyState, HundredsOfRacesInOneRunDoNotGrowTheStack) {
     EXPECT_EQ(s.sim.find("clear").size(), static_cast<std::size_t>(kRaces + 1));
     EXPECT_EQ(s.sim.find("text", "MAINFORM.TEXT25").size(), static_cast<std::size_t>(kRaces + 1));
     EXPECT_EQ(s.sim.find("print", "0,2").size(), static_cast<std::size_t>(kRaces + 1));
-    // Every race's lap is lap 1: the laps of the race before were dropped.
+    // Every race's lap is lap 1, alone in its box: the laps of the race
+    // before were dropped.
     std::size_t laps = 0;
-    for (const Record& r : s.sim.find("text", "MAINFORM.EDIT1")) {
-        if (r.value.empty()) continue;
+    std::string box;
+    for (const Record& r : s.sim.records) {
+        if (r.target != "MAINFORM.EDIT1") continue;
+        if (r.what == "text") box = r.value;
+        if (r.what != "prepend") continue;
+        box = r.value + box;
         ++laps;
-        EXPECT_EQ(r.value.substr(0, 4), "01: ");
-        EXPECT_EQ(r.value.find("\r\n"), r.value.size() - 2);
+        EXPECT_EQ(box.substr(0, 4), "01: ");
+        EXPECT_EQ(box.find("\r\n"), box.size() - 2);
     }
     EXPECT_EQ(laps, static_cast<std::size_t>(kRaces));
 }

@@ -46,6 +46,7 @@ public:
     void run_modal_form(FormId f, const FormLayout& l) override { s_.run_modal_form(f, l); }
     bool has_control(const ControlRef& c) override { return s_.has_control(c); }
     void set_text(const ControlRef& c, std::string_view t) override { s_.set_text(c, t); }
+    void prepend_text(const ControlRef& c, std::string_view t) override { s_.prepend_text(c, t); }
     Text get_text(const ControlRef& c) override { return s_.get_text(c); }
     void set_enabled(const ControlRef& c, bool e) override { s_.set_enabled(c, e); }
     void set_focus(const ControlRef& c) override { s_.set_focus(c); }

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <vector>
+
+#include "shared/number_text_digits.h"
 
 namespace kvel {
 namespace {
@@ -63,6 +67,30 @@ TEST(NumberText, NegativeZeroAndExtremes) {
     // Beyond the double range the text stays finite.
     EXPECT_EQ(computed_number_text(1e400L), " 1.79769313486232D+308");
     EXPECT_EQ(computed_number_text(-1e400L), "-1.79769313486232D+308");
+}
+
+// Whole numbers (lap counts, row numbers, hundredths of a lap) take a short
+// cut to their digits, which must give what the exact expansion rounded to
+// 6 or 15 significant digits gives, up to and beyond those digits.
+TEST(NumberText, WholeNumberShortCutGivesTheDigitsOfTheExactExpansion) {
+    std::vector<double> values;
+    for (int k = 0; k <= 1'100'000; ++k) values.push_back(k);
+    for (double p = 1; p <= 1e19; p *= 10)
+        for (double near : {p - 2, p - 1, p, p + 1, p + 2, p * 1.5, p * 9.99999}) values.push_back(near);
+    values.insert(values.end(), {9007199254740991.0, 9007199254740992.0, 9007199254740993.0, 999999.5, 12.25,
+                                 0.5, 1e300, DBL_MAX});
+    for (double v : values) {
+        for (int keep : {6, 15}) {
+            const detail::DecimalDigits fast = detail::significant_half_up(v, keep);
+            const detail::DecimalDigits exact = detail::round_half_up(detail::exact_decimal(v), keep);
+            ASSERT_EQ(fast.digits, exact.digits) << v << " to " << keep;
+            ASSERT_EQ(fast.exponent, exact.exponent) << v << " to " << keep;
+        }
+    }
+    EXPECT_EQ(number_text(5000), " 5000");
+    EXPECT_EQ(number_text(1234567), " 1.23457E+06");
+    EXPECT_EQ(computed_number_text(999999999999999.0L), " 999999999999999");
+    EXPECT_EQ(computed_number_text(1e15L - 0.5L), " 1D+015");  // 16 digits round up
 }
 
 TEST(ToStored, RoundsToFloatAndClampsBeyondItsRange) {

@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace kvel {
 
@@ -50,6 +53,24 @@ void set_control_text(QWidget* widget, ControlKind kind, const QString& text) {
             widget->setWindowTitle(text);  // kept, never shown
             return;
     }
+}
+
+void prepend_control_text(QWidget* widget, ControlKind kind, const QString& text) {
+    if (kind != ControlKind::MultiEdit) {
+        set_control_text(widget, kind, text + control_text(widget, kind));
+        return;
+    }
+    auto* e = static_cast<QPlainTextEdit*>(widget);
+    QTextDocument* document = e->document();
+    // Each insertion would stay in the undo history for good; the program's
+    // own text needs none (a whole new text clears it as well).
+    if (document->isUndoRedoEnabled()) document->setUndoRedoEnabled(false);
+    QString plain = text;
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QTextCursor(document).insertText(plain);
+    // The box shows its top with the cursor there, as after a whole new text.
+    e->moveCursor(QTextCursor::Start);
+    e->verticalScrollBar()->setValue(0);
 }
 
 QString control_text(const QWidget* widget, ControlKind kind) {

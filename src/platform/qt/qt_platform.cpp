@@ -54,8 +54,9 @@ double QtPlatform::random() { return random_.next(); }
 
 void QtPlatform::pump(milliseconds max_wait) {
     pump_.pump(max_wait);
-    for (QPointer<FormWindow>& w : forms_)
-        if (w) w->sync_frame();
+    if (frames_.take_change())
+        for (QPointer<FormWindow>& w : forms_)
+            if (w) w->sync_frame();
 }
 
 void QtPlatform::end_if_main_closed() const {
@@ -133,6 +134,7 @@ void QtPlatform::create_form(FormId form, const FormLayout& layout) {
     auto* w = new FormWindow(form, layout, *this,
                              form == FormId::MainForm ? FormWindow::Owner::None : FormWindow::Owner::MainWindow);
     forms_[slot(form)] = w;
+    frames_.watch(w);
     if (form == FormId::MainForm) main_closed_ = false;
     if (layout.flags & kFormShownAtCreation) show_form(form, true);
 }
@@ -175,6 +177,7 @@ void QtPlatform::run_modal_form(FormId form, const FormLayout& layout) {
     delete forms_[slot(form)].data();
     auto* w = new FormWindow(form, layout, *this, FormWindow::Owner::None);
     forms_[slot(form)] = w;
+    frames_.watch(w);
     w->show();
     w->raise();
     w->activateWindow();
@@ -194,6 +197,11 @@ bool QtPlatform::has_control(const ControlRef& ref) {
 void QtPlatform::set_text(const ControlRef& ref, std::string_view text) {
     const FormWindow::Control& c = control(ref, "set_text");
     set_control_text(c.widget, c.layout->kind, from_cp932(text));
+}
+
+void QtPlatform::prepend_text(const ControlRef& ref, std::string_view text) {
+    const FormWindow::Control& c = control(ref, "prepend_text");
+    prepend_control_text(c.widget, c.layout->kind, from_cp932(text));
 }
 
 Text QtPlatform::get_text(const ControlRef& ref) {

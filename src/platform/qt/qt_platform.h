@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/qt/desktop_clock.h"
 #include "platform/qt/form_window.h"
+#include "platform/qt/frame_watch.h"
 #include "platform/qt/message_pump.h"
 #include "platform/random.h"
 
@@ -50,6 +51,7 @@ public:
     void run_modal_form(FormId form, const FormLayout& layout) override;
     bool has_control(const ControlRef& control) override;
     void set_text(const ControlRef& control, std::string_view text) override;
+    void prepend_text(const ControlRef& control, std::string_view text) override;
     Text get_text(const ControlRef& control) override;
     void set_enabled(const ControlRef& control, bool enabled) override;
     void set_focus(const ControlRef& control) override;
@@ -104,6 +106,7 @@ private:
     DesktopClock clock_;
     UnseededRandom random_;
     MessagePump pump_;
+    FrameWatch frames_;
     EventProcedures* procedures_ = nullptr;
     std::array<QPointer<FormWindow>, kFormCount> forms_{};
     bool main_closed_ = false;

@@ -54,12 +54,12 @@ const SimControl& SimPlatform::control(FormId form_id, std::string_view name) co
     return it->second;
 }
 
-std::string SimPlatform::text(FormId form, std::string_view name) const { return control(form, name).text; }
+std::string SimPlatform::text(FormId form, std::string_view name) const { return control(form, name).text.str(); }
 bool SimPlatform::enabled(FormId form, std::string_view name) const { return control(form, name).enabled; }
 bool SimPlatform::checked(FormId form, std::string_view name) const { return control(form, name).checked; }
 
 void SimPlatform::set_control_text(FormId form, std::string_view name, std::string text) {
-    const_cast<SimControl&>(control(form, name)).text = std::move(text);
+    const_cast<SimControl&>(control(form, name)).text.assign(text);
 }
 
 void SimPlatform::set_control_checked(FormId form, std::string_view name, bool checked) {
@@ -77,7 +77,7 @@ void SimPlatform::create_form(FormId form, const FormLayout& layout) {
     for (const ControlLayout& c : layout.controls) {
         SimControl sc;
         sc.kind = c.kind;
-        sc.text = c.caption;
+        sc.text.assign(c.caption);
         sc.visible = (c.flags & kHidden) == 0;
         sc.tab_stop = (c.flags & kTabStop) != 0;
         sc.group_start = (c.flags & kGroupStart) != 0;
@@ -179,11 +179,16 @@ bool SimPlatform::has_control(const ControlRef& control) {
 }
 
 void SimPlatform::set_text(const ControlRef& control, std::string_view text) {
-    ctl(control).text = text;
+    ctl(control).text.assign(text);
     record("text", target_of(control), std::string(text));
 }
 
-Text SimPlatform::get_text(const ControlRef& control) { return ctl(control).text; }
+void SimPlatform::prepend_text(const ControlRef& control, std::string_view text) {
+    ctl(control).text.prepend(text);
+    record("prepend", target_of(control), std::string(text));
+}
+
+Text SimPlatform::get_text(const ControlRef& control) { return ctl(control).text.str(); }
 
 void SimPlatform::set_enabled(const ControlRef& control, bool enabled) {
     ctl(control).enabled = enabled;

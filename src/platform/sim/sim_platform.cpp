@@ -187,6 +187,21 @@ std::vector<Record> SimPlatform::find(std::string_view what, std::string_view ta
     return found;
 }
 
+std::string SimPlatform::recorded_text(std::string_view target) const {
+    std::string fronts;  // the texts put in front, newest first
+    std::string base;
+    for (auto r = records.rbegin(); r != records.rend(); ++r) {
+        if (!same_name(r->target, target)) continue;
+        if (r->what == "prepend") {
+            fronts += r->value;
+        } else if (r->what == "text") {
+            base = r->value;
+            break;
+        }
+    }
+    return fronts + base;
+}
+
 // ---- dialogs, clipboard, sound ----
 
 bool SimPlatform::ask_ok_cancel(std::string_view caption, std::string_view text) {

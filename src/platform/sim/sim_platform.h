@@ -32,6 +32,7 @@
 #include "platform/input_queues.h"
 #include "platform/platform.h"
 #include "platform/random.h"
+#include "shared/front_growing_text.h"
 
 namespace kvel::sim {
 
@@ -46,6 +47,7 @@ namespace kvel::sim {
 //  "activate"    "FORM4"              ""
 //  "focus"       "MAINFORM" or "FORM4.BUTTON39"     ""
 //  "text"        "MAINFORM.BUTTON27"  new text
+//  "prepend"     "MAINFORM.EDIT1"     text put in front of the control's text
 //  "check"       "FORM4.CHECK1"       "1" / "0"
 //  "font"        "MAINFORM.EDIT1"     pixels
 //  "clear"       "MAINFORM"           ""
@@ -76,7 +78,7 @@ struct Record {
 
 struct SimControl {
     ControlKind kind = ControlKind::Label;
-    std::string text;
+    FrontGrowingText text;
     bool enabled = true;
     bool visible = true;
     bool checked = false;
@@ -197,6 +199,9 @@ public:
     const SimForm& form(FormId form) const;
     const SimControl& control(FormId form, std::string_view name) const;
     std::string text(FormId form, std::string_view name) const;
+    // A control's text as its records give it, also once its window is
+    // gone: the last text set and every text put in front of it since.
+    std::string recorded_text(std::string_view target) const;
     bool enabled(FormId form, std::string_view name) const;
     bool checked(FormId form, std::string_view name) const;
     std::string grid_row(int row) const;         // cells of a row, trailing blanks dropped
@@ -246,6 +251,7 @@ public:
     void run_modal_form(FormId form, const FormLayout& layout) override;
     bool has_control(const ControlRef& control) override;
     void set_text(const ControlRef& control, std::string_view text) override;
+    void prepend_text(const ControlRef& control, std::string_view text) override;
     Text get_text(const ControlRef& control) override;
     void set_enabled(const ControlRef& control, bool enabled) override;
     void set_focus(const ControlRef& control) override;

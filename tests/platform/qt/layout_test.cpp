@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "platform/qt/cp932.h"
@@ -148,6 +149,46 @@ TEST_F(QtPlatformTest, LapListsTakeAndGiveCrLfLines) {
     platform_->set_text(laps, "  2   61.07\r\n  1   30.50");
     EXPECT_EQ(static_cast<QPlainTextEdit*>(widget(FormId::MainForm, "EDIT2"))->blockCount(), 2);
     EXPECT_EQ(platform_->get_text(laps), "  2   61.07\r\n  1   30.50");
+}
+
+// New lines go on top of a lap list without the lines below being written
+// again; the box ends up as a whole new text would leave it: the same text,
+// shown from its top, whatever the operator had scrolled to or clicked.
+TEST_F(QtPlatformTest, LinesPutOnTopOfALapListLeaveItAsAWholeNewTextWould) {
+    show_main();
+    const ControlRef laps{FormId::MainForm, "EDIT2"};
+    auto* box = static_cast<QPlainTextEdit*>(widget(FormId::MainForm, "EDIT2"));
+    std::string whole;
+    auto put = [&](const std::string& lines) {
+        platform_->prepend_text(laps, lines);
+        whole.insert(0, lines);
+    };
+    for (int lap = 1; lap <= 30; ++lap) put((lap < 10 ? "0" : "") + std::to_string(lap) + ": 12.34\r\n");
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+    QTextCursor clicked = box->textCursor();
+    clicked.setPosition(40);
+    box->setTextCursor(clicked);
+    ASSERT_GT(box->verticalScrollBar()->value(), 0);
+    put("Goal\r\n31: \x8c\x76 12.34\r\n");  // a double-byte character, converted on its own
+    EXPECT_EQ(platform_->get_text(laps), whole);
+    EXPECT_EQ(box->blockCount(), 33) << "32 lines and the empty one after the last line end";
+    QCoreApplication::processEvents();
+    const QImage shown = box->grab().toImage();
+    const int scrolled_to = box->verticalScrollBar()->value();
+    const int cursor_at = box->textCursor().position();
+
+    platform_->set_text(laps, "");
+    platform_->set_text(laps, whole);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scrolled_to, box->verticalScrollBar()->value());
+    EXPECT_EQ(cursor_at, box->textCursor().position());
+    EXPECT_EQ(shown, box->grab().toImage());
+
+    // Other kinds of control take a text in front as well.
+    const ControlRef label{FormId::MainForm, "TEXT1"};
+    platform_->set_text(label, "cd");
+    platform_->prepend_text(label, "ab");
+    EXPECT_EQ(platform_->get_text(label), "abcd");
 }
 
 TEST_F(QtPlatformTest, CheckBoxesAndRadioButtonsAreSetOneByOne) {
