@@ -86,7 +86,8 @@ void decode_received_id(Program& prog) {
     prog.link.rx_id = to_stored(text_to_number(prog.link.rx_id_text));
 
     if (prog.link.rx_id == static_cast<float>(START_ID)) {
-        prog.command_code = Text("s");  // assigned as a Text: GCC 12 misreads the literal here (-Wrestrict)
+        // Assigned as a Text: GCC 12 misreads a literal assigned here (-Wrestrict).
+        prog.command_code = Text("s");
         return;
     }
     if (prog.link.rx_id == static_cast<float>(SOUND_CHECK_ID)) {

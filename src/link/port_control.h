@@ -11,7 +11,7 @@ struct LinkState;
 // it names none.
 int configured_device_digit(const Program& prog);
 // Opens the device that com_port names; false when it names none or the
-// open fails. A port still open is closed first.
+// open fails.
 bool open_port_quietly(Program& prog);
 // Closes the port; a frame partly received is dropped with it.
 void close_port_quietly(Program& prog);

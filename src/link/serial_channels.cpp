@@ -28,7 +28,6 @@ void open_configured_port(Program& prog, std::string_view place) {
         show_open_failure(prog, place, "port " + number + " is not one of COM1 to COM5");
         return;
     }
-    drop_partial_frame(prog.link);
     const SerialOpenResult result = prog.p.serial().open(digit);
     if (!result.ok) {
         show_open_failure(prog, place,
@@ -49,7 +48,6 @@ int configured_device_digit(const Program& prog) {
 bool open_port_quietly(Program& prog) {
     const int digit = configured_device_digit(prog);
     if (digit < 0) return false;
-    drop_partial_frame(prog.link);
     return prog.p.serial().open(digit).ok;
 }
 

@@ -41,11 +41,12 @@ void reopen_serial_port(Program& prog);
 bool serial_input_waiting(Program& prog);
 int serial_waiting_count(Program& prog);
 // Exactly n bytes; processes a window message between tries. Fewer come
-// back when the port is not open, when a line error closed it, or when no
-// byte came for kSerialGiveUpMs.
+// back when the port is not open, when a line error closed it (to be tried
+// again by itself), or when no byte came for kSerialGiveUpMs.
 Text serial_read(Program& prog, int n);
-// The text and CR LF; nothing while no port is open. A line error shows
-// its message and closes the port.
+// The text and CR LF; nothing while no port is open. A line error, or a
+// port that takes no bytes for kSerialGiveUpMs, shows its message and
+// closes the port, which is then tried again by itself.
 void serial_write_line(Program& prog, std::string_view text);
 // Closes the port (Setup, exit); a lost port is no longer tried again.
 void close_all_channels(Program& prog);
