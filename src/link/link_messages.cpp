@@ -1,6 +1,6 @@
 #include "link/link_messages.h"
 
-#include "link/serial_link.h"
+#include "link/port_control.h"
 #include "program/program.h"
 #include "shared/race_types.h"
 
@@ -12,8 +12,8 @@ constexpr std::string_view kRunsWithoutPort =
     "The race runs without the timing receiver; fix the link, then open Setup and press OK "
     "to try again.";
 constexpr std::string_view kPortClosed =
-    "The port is closed and the race goes on from keys and buttons; fix the link, then open "
-    "Setup and press OK to reopen the port.";
+    "The port is closed and the race goes on from keys and buttons; the program opens the port "
+    "again by itself as soon as it can (an adapter plugged back in) and says so.";
 
 // "Error N in routine (doing): cause. consequence"
 void show(Program& prog, int number, std::string_view routine, std::string_view doing,
@@ -27,10 +27,9 @@ void show(Program& prog, int number, std::string_view routine, std::string_view 
 }  // namespace
 
 Text configured_port_name(const Program& prog) {
-    const Text device = com_device_name(prog.opt.com_port);  // "comD:"
-    const char digit = device.size() == 5 ? device[3] : '?';
-    if (digit < '0' || digit > '4') return "the port";
-    return "COM" + Text(1, static_cast<char>(digit + 1));
+    const int digit = configured_device_digit(prog);
+    if (digit < 0) return "the port";
+    return "COM" + std::to_string(digit + 1);
 }
 
 void show_open_failure(Program& prog, std::string_view routine, std::string_view cause) {
@@ -56,6 +55,12 @@ void show_line_failure(Program& prog, const LinkPlace& place, LineError error) {
             break;
     }
     show(prog, number, place.routine, place.doing, cause, kPortClosed);
+}
+
+void show_receiver_back(Program& prog) {
+    prog.p.show_message(kLinkMessageCaption, "The timing receiver is back: " +
+                                                 configured_port_name(prog) +
+                                                 " is open again and its passings are taken.");
 }
 
 void show_write_stall(Program& prog, const LinkPlace& place) {

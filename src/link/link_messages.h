@@ -1,5 +1,6 @@
-// The messages the link shows when the port cannot be used. The race goes
-// on without the port; the texts tell the operator how to get it back.
+// The messages the link shows when the port cannot be used, and when a
+// lost port is back. The race goes on without the port; the texts tell the
+// operator how it comes back.
 #pragma once
 
 #include <string_view>
@@ -32,5 +33,8 @@ void show_line_failure(Program& prog, const LinkPlace& place, LineError error);
 
 // The port took no bytes for too long (error 53).
 void show_write_stall(Program& prog, const LinkPlace& place);
+
+// A lost port is open again and has stayed open.
+void show_receiver_back(Program& prog);
 
 }  // namespace kvel

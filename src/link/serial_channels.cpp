@@ -2,6 +2,8 @@
 #include <cstdint>
 
 #include "link/link_messages.h"
+#include "link/lost_port.h"
+#include "link/port_control.h"
 #include "link/serial_link.h"
 #include "program/program.h"
 
@@ -14,18 +16,19 @@ constexpr std::string_view kCrLf = "\r\n";
 bool port_open(Program& prog) { return prog.p.serial().is_open(); }
 
 // Opens the port that com_port names (com_port >= 1) and discards what
-// waits in it; on failure the operator is told and no port is open.
+// waits in it; on failure the operator is told and no port is open. Either
+// way a lost port is no longer retried: the operator opened this one.
 void open_configured_port(Program& prog, std::string_view place) {
+    forget_lost_port(prog);
     if (port_open(prog)) close_all_channels(prog);
 
-    const Text device = com_device_name(prog.opt.com_port);  // "comD:"
-    const char digit = device.size() == 5 ? device[3] : '?';
-    if (digit < '0' || digit > '4') {
+    const int digit = configured_device_digit(prog);
+    if (digit < 0) {
         const Text number = number_text(prog.opt.com_port).substr(1);
         show_open_failure(prog, place, "port " + number + " is not one of COM1 to COM5");
         return;
     }
-    const SerialOpenResult result = prog.p.serial().open(digit - '0');
+    const SerialOpenResult result = prog.p.serial().open(digit);
     if (!result.ok) {
         show_open_failure(prog, place,
                           "could not open " + configured_port_name(prog) + ": " + result.reason);
@@ -34,11 +37,24 @@ void open_configured_port(Program& prog, std::string_view place) {
     discard_waiting_input(prog);
 }
 
-// The port failed under a read or write: tell the operator, then let go of
-// it so the race goes on without it.
-void drop_failed_port(Program& prog) { prog.p.serial().close(); }
-
 }  // namespace
+
+int configured_device_digit(const Program& prog) {
+    const Text device = com_device_name(prog.opt.com_port);  // "comD:"
+    const char digit = device.size() == 5 ? device[3] : '?';
+    return digit >= '0' && digit <= '4' ? digit - '0' : -1;
+}
+
+bool open_port_quietly(Program& prog) {
+    const int digit = configured_device_digit(prog);
+    if (digit < 0) return false;
+    return prog.p.serial().open(digit).ok;
+}
+
+void close_port_quietly(Program& prog) {
+    drop_partial_frame(prog.link);
+    if (port_open(prog)) prog.p.serial().close();
+}
 
 Text com_device_name(float com_port) {
     const Text number = computed_number_text(static_cast<long double>(com_port) - 1);
@@ -77,11 +93,10 @@ Text serial_read(Program& prog, int n) {
                 last_progress = prog.p.now_ms();
                 break;
             case SerialStatus::LineError:
-                show_line_failure(prog, kReadPlace, error);
-                drop_failed_port(prog);
+                lose_port_to_line_error(prog, kReadPlace, error);
                 return bytes;
             case SerialStatus::TimedOut:
-                // The rest of a frame that never comes: give up quietly.
+                // Bytes that never come: give up quietly.
                 if (prog.p.now_ms() - last_progress >= kSerialGiveUpMs) return bytes;
                 break;
         }
@@ -103,13 +118,11 @@ void serial_write_line(Program& prog, std::string_view text) {
         done += written;
         if (written > 0) last_progress = prog.p.now_ms();
         if (status == SerialStatus::LineError) {
-            show_line_failure(prog, kWritePlace, error);
-            drop_failed_port(prog);
+            lose_port_to_line_error(prog, kWritePlace, error);
             return;
         }
         if (done < line.size() && prog.p.now_ms() - last_progress >= kSerialGiveUpMs) {
-            show_write_stall(prog, kWritePlace);
-            drop_failed_port(prog);
+            lose_port_to_write_stall(prog, kWritePlace);
             return;
         }
     }
@@ -117,9 +130,11 @@ void serial_write_line(Program& prog, std::string_view text) {
 
 void close_all_channels(Program& prog) {
     // Files are opened and closed within their own routines, so the serial
-    // port is the only channel that can still be open here.
-    if (!port_open(prog)) return;
-    prog.p.serial().close();
+    // port is the only channel that can still be open here. A lost port is
+    // not tried again after this: Setup opens what it configures, and the
+    // exit opens nothing.
+    forget_lost_port(prog);
+    close_port_quietly(prog);
 }
 
 void discard_waiting_input(Program& prog) {

@@ -2,10 +2,13 @@
 // frames that come in on it.
 //
 // A port that cannot be opened, a line error and a lost device do not end
-// the program: the operator sees a message, the port stays closed, and the
-// race goes on from keys and buttons until Setup opens the port again.
+// the program: the operator sees a message and the race goes on from keys
+// and buttons. A port that cannot be opened stays closed until Setup opens
+// it again; a port that was open and was lost is tried again by itself.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "shared/number_text.h"
@@ -16,6 +19,12 @@ struct Program;
 
 // How long a read or write waits without progress before it gives up.
 inline constexpr int kSerialGiveUpMs = 1000;
+// A frame begun and then left this long without a byte is dropped.
+inline constexpr int kFrameQuietMs = 100;
+// A lost port is tried again this often, and is announced back once it has
+// stayed open this long.
+inline constexpr int kReopenIntervalMs = 1000;
+inline constexpr int kBackNoticeMs = 1000;
 
 // "com0:" to "com4:" for com_port 1 to 5: the last character of the
 // computed number text of com_port - 1.
@@ -23,30 +32,42 @@ Text com_device_name(float com_port);
 
 // Opens the configured port at start-up (nothing when com_port < 1) and
 // discards what waits in it. A port that cannot be opened shows error 60
-// and leaves the program without a port.
+// and leaves the program without a port; it is not tried again by itself.
 void open_serial_port(Program& prog);
 // After Setup: closes the port if one was configured before, opens it again
-// if one is configured now.
+// if one is configured now. A lost port is no longer tried again by itself.
 void reopen_serial_port(Program& prog);
 // False while no port is open.
 bool serial_input_waiting(Program& prog);
 int serial_waiting_count(Program& prog);
 // Exactly n bytes; processes a window message between tries. Fewer come
-// back when the port is not open, when a line error closed it, or when no
-// byte came for kSerialGiveUpMs.
+// back when the port is not open, when a line error closed it (to be tried
+// again by itself), or when no byte came for kSerialGiveUpMs.
 Text serial_read(Program& prog, int n);
-// The text and CR LF; nothing while no port is open. A line error shows
-// its message and closes the port.
+// The text and CR LF; nothing while no port is open. A line error, or a
+// port that takes no bytes for kSerialGiveUpMs, shows its message and
+// closes the port, which is then tried again by itself.
 void serial_write_line(Program& prog, std::string_view text);
+// Closes the port (Setup, exit); a lost port is no longer tried again.
 void close_all_channels(Program& prog);
 void discard_waiting_input(Program& prog);
 
-// One frame into rx_id_text when the port is open and input waits.
-// Returns false when no whole frame was read (rx_id_text then keeps the
-// last frame).
+// The frame step of a pass, with a port configured: first a lost port is
+// tried again or announced back when its moment has come; then the bytes
+// that wait are taken, up to the end of one frame. True when a frame is
+// whole: it is then in rx_id_text. Otherwise rx_id_text keeps the last
+// frame, and a frame begun waits for its other bytes in later passes.
+// Never waits for the line.
 bool read_id_frame(Program& prog);
 // rx_id_text into rx_id and command_code ("s", an entrant code, or empty),
 // or the receiver-check cue.
 void decode_received_id(Program& prog);
+
+// The earliest now_ms moment at which the link needs a pass although
+// nothing came in: a begun frame to drop, a lost port to try again, or its
+// return to announce. Empty when nothing is due. A loop that sleeps while
+// nothing happens must wake for it: a begun frame is dropped only by a pass
+// that finds the line quiet after its moment.
+std::optional<std::int64_t> link_next_due_ms(const Program& prog);
 
 }  // namespace kvel

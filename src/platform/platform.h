@@ -69,6 +69,9 @@ public:
     virtual int waiting_count() = 0;
     // One byte within at most 100 ms.
     virtual SerialStatus read_byte(std::uint8_t& byte, LineError& error) = 0;
+    // One byte if one is there, without waiting (TimedOut at once when none
+    // is); like read_byte it reports a line error flagged since the last look.
+    virtual SerialStatus poll_byte(std::uint8_t& byte, LineError& error) = 0;
     // Writes what it can within 100 ms; `written` gets the count.
     virtual SerialStatus write(std::string_view bytes, std::size_t& written, LineError& error) = 0;
     // Bounded drain of the output, DTR off, release.

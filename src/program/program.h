@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -63,12 +64,27 @@ struct SignalStates {
     float stop_clock = 0;
 };
 
-// The timing link: the port configured before Setup, and the last ID frame
-// received. Whether a port is open is the serial port's own is_open.
+// The timing link: the port configured before Setup, the last ID frame
+// received, the frame whose bytes are still coming in, and a port lost to a
+// line error or an unplugged device while it is tried again. Whether a port
+// is open is the serial port's own is_open. The moments are now_ms values;
+// an empty one is not due.
 struct LinkState {
     float prev_com_port = 0;
     Text rx_id_text;
     float rx_id = 0;
+
+    // The frame being collected over passes: its characters so far, whether
+    // a leading blank was taken, and when it is dropped if the line is then
+    // quiet.
+    Text frame_bytes;
+    bool frame_blank = false;
+    std::optional<std::int64_t> frame_drop_ms;
+
+    // A port that was open and was lost: the next try to open it again,
+    // and, once it is open again, when the operator is told it is back.
+    std::optional<std::int64_t> reopen_ms;
+    std::optional<std::int64_t> back_notice_ms;
 };
 
 struct Program {

@@ -57,7 +57,11 @@ void capture_lap(Program& prog) {
     if (laps >= prog.ed.lap_capacity) return;
     const long double lap_time =
         static_cast<long double>(clock) - static_cast<long double>(t.lap_clock[e][laps]);
-    if (lap_time < static_cast<long double>(prog.opt.low_limit)) return;
+    // The lap and the minimum are compared in the hundredths the lap is
+    // shown and written in, the minimum taken to its nearest hundredth: the
+    // difference of two float clocks can fall just short of a lap shown as
+    // the minimum.
+    if (to_hundredths(lap_time) < to_hundredths(prog.opt.low_limit)) return;
 
     t.laps[e] = to_stored(static_cast<long double>(t.laps[e]) + 1);
     t.lap_clock[e][laps + 1] = clock;

@@ -1,54 +1,73 @@
-// A whole race over a real serial layer: the program runs on the simulated
+// Whole races over a real serial layer: the program runs on the simulated
 // platform's window and clock, but its port is the termios port on a
 // pseudo-terminal, and the test plays the timing receiver on the master end.
 //
-// The two clocks never meet: each frame is started by a scripted action at a
-// virtual time, which puts the frame's first byte on the line and returns
-// once the port can read it. Every further byte goes on the line only when
-// the port has read the one before, as from a slow line. The program reads
-// that frame in the same pass, waiting in real read tries for the bytes
-// still on their way, so every frame lands in a known pass whatever the real
-// timing.
+// The two clocks never meet: each piece of a frame is put on the line by a
+// scripted action at a virtual time, which returns once the port can read
+// its first byte. Every further byte of the piece goes on the line only when
+// the port has read the one before, as from a slow line, and is readable
+// before the port looks again; so the program takes each piece in the pass
+// that sees it, whatever the real timing, and a frame sent in two pieces
+// counts in the pass that takes its last byte.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/posix/termios_serial_port.h"
 #include "support/pseudo_terminal.h"
 #include "support/scenario.h"
+#include "support/temp_folder.h"
 
 namespace kvel::test {
 namespace {
 
 using test::PseudoTerminal;
 
-// The receiver on the master end of the pseudo-terminal, seen by the
-// program through the port under test: each byte the port reads lets the
-// receiver send the next one of its frame.
+// The receiver on the master end of a pseudo-terminal, seen by the program
+// through the port under test: each byte the port reads lets the receiver
+// send the next one of its frame. Every open of the port is noted with the
+// virtual time it happened at.
 class PacedReceiver final : public SerialPort {
 public:
-    PacedReceiver(PseudoTerminal& pty, SerialPort& port) : pty_(pty), port_(port) {}
+    PacedReceiver(PseudoTerminal& pty, SerialPort& port, const sim::SimPlatform& sim)
+        : pty_(&pty), port_(port), sim_(sim) {}
 
+    // The receiver is now on another line (an adapter plugged in again).
+    void use(PseudoTerminal& pty) { pty_ = &pty; }
     // Puts the frame's first byte on the line; returns once it can be read.
     void send_paced(std::string bytes) {
         pending_ = std::move(bytes);
         send_next();
-        pty_.wait_until_slave_sees_input();
     }
     bool all_sent() const { return pending_.empty(); }
 
-    SerialOpenResult open(int device_digit) override { return port_.open(device_digit); }
+    struct Open {
+        std::int64_t ms;
+        bool ok;
+    };
+    std::vector<Open> opens;
+
+    SerialOpenResult open(int device_digit) override {
+        SerialOpenResult result = port_.open(device_digit);
+        opens.push_back(Open{sim_.clock(), result.ok});
+        return result;
+    }
     bool is_open() const override { return port_.is_open(); }
     bool input_waiting() override { return port_.input_waiting(); }
     int waiting_count() override { return port_.waiting_count(); }
     SerialStatus read_byte(std::uint8_t& byte, LineError& error) override {
-        const SerialStatus status = port_.read_byte(byte, error);
-        if (status == SerialStatus::Ok) send_next();
-        return status;
+        return paced(port_.read_byte(byte, error));
+    }
+    SerialStatus poll_byte(std::uint8_t& byte, LineError& error) override {
+        return paced(port_.poll_byte(byte, error));
     }
     SerialStatus write(std::string_view bytes, std::size_t& written, LineError& error) override {
         return port_.write(bytes, written, error);
@@ -56,16 +75,44 @@ public:
     void close() override { port_.close(); }
 
 private:
+    SerialStatus paced(SerialStatus status) {
+        if (status == SerialStatus::Ok) send_next();
+        return status;
+    }
     void send_next() {
         if (pending_.empty()) return;
-        pty_.send(pending_.substr(0, 1));
+        pty_->send(pending_.substr(0, 1));
         pending_.erase(0, 1);
+        pty_->wait_until_slave_sees_input();
     }
 
-    PseudoTerminal& pty_;
+    PseudoTerminal* pty_;
     SerialPort& port_;
+    const sim::SimPlatform& sim_;
     std::string pending_;
 };
+
+// Entrants Car1 to Car24 with IDs 101 to 124.
+SettingsBuilder receiver_settings() {
+    SettingsBuilder settings;
+    for (int k = 0; k < 24; ++k) settings.entrant(k, "Car" + std::to_string(k + 1), 101 + k);
+    return settings;
+}
+
+std::string last_text(const Scenario& s, const std::string& control) {
+    return s.sim.recorded_text("MAINFORM." + control);
+}
+
+// The longest time between two prints of the race clock from `from` to `to`.
+std::int64_t longest_clock_gap(const Scenario& s, std::int64_t from, std::int64_t to) {
+    std::int64_t longest = 0, last = from;
+    for (const sim::Record& print : s.sim.find("print", "10,2")) {
+        if (print.ms < from || print.ms > to) continue;
+        longest = std::max(longest, print.ms - last);
+        last = print.ms;
+    }
+    return std::max(longest, to - last);
+}
 
 TEST(EndToEndSerial, WholeRaceWithTheTermiosPortOnAPseudoTerminal) {
     PseudoTerminal pty;
@@ -74,14 +121,10 @@ TEST(EndToEndSerial, WholeRaceWithTheTermiosPortOnAPseudoTerminal) {
     devices.fill("/nonexistent/ttyKVEL");
     devices[2] = pty.slave_path();  // COM3
     TermiosSerialPort port(devices);
-    PacedReceiver receiver(pty, port);
-
     Scenario s(EditionId::E131_24c);
+    PacedReceiver receiver(pty, port, s.sim);
     s.sim.serial_override = &receiver;
-    SettingsBuilder settings;
-    for (int k = 0; k < 24; ++k) settings.entrant(k, "Car" + std::to_string(k + 1), 101 + k);
-    settings.race_time(20).low_limit(5).sound_mci(1).com_port(3);
-    s.write_settings(settings.text());
+    s.write_settings(receiver_settings().race_time(20).low_limit(5).sound_mci(1).com_port(3).text());
 
     const std::int64_t origin = s.ms(1.0);  // "s" in READY: the start
     s.sim.key_at(origin, "s");
@@ -92,6 +135,11 @@ TEST(EndToEndSerial, WholeRaceWithTheTermiosPortOnAPseudoTerminal) {
     };
     frame_at_clock(6.0, "101");
     frame_at_clock(7.0, " 102");
+    frame_at_clock(8.0, "1");  // a frame in two pieces
+    frame_at_clock(8.05, "03");
+    frame_at_clock(9.0, "7");  // a stray byte: dropped, and no lap waits for it
+    s.sim.key_at(origin + 9'201, "3");
+    frame_at_clock(10.0, "105");
     frame_at_clock(12.5, "101");
     frame_at_clock(14.0, "202");  // receiver check
     // 20.00: time-up, the race is closing; its release at 23.01.
@@ -108,16 +156,110 @@ TEST(EndToEndSerial, WholeRaceWithTheTermiosPortOnAPseudoTerminal) {
     EXPECT_EQ(pty.receive(signals.size()), signals);
     EXPECT_EQ(pty.receive(1, 50), "");
 
-    auto last_text = [&s](const std::string& control) { return s.sim.recorded_text("MAINFORM." + control); };
-    // Each lap carries the clock of the pass that read its frame, however
-    // long the frame's bytes took on the real line.
-    EXPECT_EQ(last_text("EDIT1"), "02: 06.50\r\n01: 06.00\r\n");
-    EXPECT_EQ(last_text("EDIT2"), "Goal\r\n02: 14.00\r\n01: 07.00\r\n");
-    for (int e = 2; e < 24; ++e) EXPECT_EQ(last_text("EDIT" + std::to_string(e + 1)), "") << e;
+    // Each lap carries the clock of the pass that took its frame's last
+    // byte, however long the bytes took on the real line; the stray byte
+    // did not hold entrant 3's keyed lap.
+    EXPECT_EQ(last_text(s, "EDIT1"), "02: 06.50\r\n01: 06.00\r\n");
+    EXPECT_EQ(last_text(s, "EDIT2"), "Goal\r\n02: 14.00\r\n01: 07.00\r\n");
+    EXPECT_EQ(last_text(s, "EDIT3"), "01: 08.05\r\n");
+    EXPECT_EQ(last_text(s, "EDIT4"), "01: 09.20\r\n");
+    EXPECT_EQ(last_text(s, "EDIT5"), "01: 10.00\r\n");
+    for (int e = 5; e < 24; ++e) EXPECT_EQ(last_text(s, "EDIT" + std::to_string(e + 1)), "") << e;
+    EXPECT_LE(longest_clock_gap(s, origin + 7'500, origin + 11'000), 10)
+        << "the clock moved on every hundredth: no pass waited for the line";
 
     EXPECT_EQ(std::count(s.sim.mci.begin(), s.sim.mci.end(), "play kvels02.wav"), 1);
-    EXPECT_EQ(last_text("BUTTON27"), "Start(S+)");  // ended by the receiver's 201
+    EXPECT_EQ(last_text(s, "BUTTON27"), "Start(S+)");  // ended by the receiver's 201
     EXPECT_TRUE(s.sim.find("message").empty());
+    EXPECT_TRUE(s.sim.find("error").empty());
+}
+
+// The receiver's adapter pulled out mid-race and plugged in again: COM1 is
+// a link named by KVEL000_COM1, as a /dev/serial/by-id/ name is. Pulling
+// out hangs the line up and takes the link away; plugging in brings a new
+// line under the same name. The program says the receiver is lost, keeps
+// timing from the keys, tries the name about once a second without holding
+// a pass, and says when the receiver is back; then frames and signals go
+// over the new line.
+TEST(EndToEndSerial, ReceiverPulledOutMidRaceIsOpenedAgainWhenPluggedBackIn) {
+    auto unplugged = std::make_unique<PseudoTerminal>();
+    auto replugged = std::make_unique<PseudoTerminal>();
+    ASSERT_TRUE(unplugged->ok() && replugged->ok()) << "no pseudo-terminal available";
+    const TempFolder folder;
+    const std::filesystem::path link = folder.path() / "usb-receiver-port0";
+    std::filesystem::create_symlink(unplugged->slave_path(), link);
+    ::setenv("KVEL000_COM1", link.c_str(), 1);
+    TermiosSerialPort port;  // its devices from the environment
+    ::unsetenv("KVEL000_COM1");
+
+    Scenario s(EditionId::E131_24c);
+    PacedReceiver receiver(*unplugged, port, s.sim);
+    s.sim.serial_override = &receiver;
+    s.write_settings(receiver_settings().com_port(1).text());
+
+    const std::int64_t origin = s.ms(1.0);
+    s.sim.key_at(origin, "s");
+    auto at_clock = [&](double clock) { return origin + std::llround(clock * 1000) + 1; };
+    auto frame_at_clock = [&](double clock, std::string bytes) {
+        s.sim.at(at_clock(clock), [&receiver, bytes = std::move(bytes)](sim::SimPlatform&) {
+            receiver.send_paced(bytes);
+        });
+    };
+    frame_at_clock(5.0, "101");
+    std::string before_unplugging;
+    s.sim.at(at_clock(8.0), [&](sim::SimPlatform&) {
+        before_unplugging = unplugged->receive(12, 200);
+        std::filesystem::remove(link);
+        unplugged->close_master();
+    });
+    s.sim.key_at(at_clock(9.0), "1");
+    s.sim.at(at_clock(11.5), [&](sim::SimPlatform&) {
+        std::filesystem::create_symlink(replugged->slave_path(), link);
+        receiver.use(*replugged);
+    });
+    frame_at_clock(14.0, "103");
+    s.sim.key_at(at_clock(15.0), "s");  // Stop: its mark and, 3 s later, its release
+    s.sim.close_main_at(origin + 20'000);
+
+    EXPECT_EQ(s.run(), 0);
+
+    // The start's mark and release went out on the first line, the Stop's
+    // on the second.
+    EXPECT_EQ(before_unplugging, "9\r\n9\r\n5\r\n5\r\n");
+    EXPECT_EQ(replugged->receive(12), "9\r\n9\r\n5\r\n5\r\n");
+
+    const auto messages = s.sim.find("message");
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].value.rfind("Error 53 in serial_read (reading from the timing receiver): "
+                                      "COM1 reported a line error or was disconnected.",
+                                      0),
+              0u)
+        << messages[0].value;
+    EXPECT_LT(messages[0].ms, at_clock(8.0) + 5);
+    EXPECT_EQ(messages[1].value, "The timing receiver is back: COM1 is open again and its passings are taken.");
+
+    // The start-up's open, the tries while the name led nowhere, about a
+    // second apart, and the open once it led to the new line.
+    ASSERT_GE(receiver.opens.size(), 3u);
+    EXPECT_TRUE(receiver.opens.front().ok);
+    EXPECT_TRUE(receiver.opens.back().ok);
+    EXPECT_GE(receiver.opens.back().ms, at_clock(11.5));
+    EXPECT_LT(receiver.opens.back().ms, at_clock(12.6));
+    for (std::size_t i = 1; i + 1 < receiver.opens.size(); ++i) EXPECT_FALSE(receiver.opens[i].ok) << i;
+    for (std::size_t i = 2; i < receiver.opens.size(); ++i) {
+        const std::int64_t gap = receiver.opens[i].ms - receiver.opens[i - 1].ms;
+        EXPECT_GE(gap, 1000) << i;
+        EXPECT_LT(gap, 1020) << i;
+    }
+    EXPECT_EQ(receiver.opens.size(), 5u);  // at about 9, 10, 11 and 12 s
+    EXPECT_GE(messages[1].ms, receiver.opens.back().ms + 1000);
+    EXPECT_LT(messages[1].ms, receiver.opens.back().ms + 1020);
+
+    EXPECT_EQ(last_text(s, "EDIT1"), "01: 05.00\r\n");
+    EXPECT_EQ(last_text(s, "EDIT2"), "01: 09.00\r\n");  // keyed while the receiver was lost
+    EXPECT_EQ(last_text(s, "EDIT3"), "01: 14.00\r\n");  // over the new line
+    EXPECT_LE(longest_clock_gap(s, at_clock(7.5), at_clock(14.5)), 10)
+        << "the clock moved on every hundredth: no pass waited for the line or an open";
     EXPECT_TRUE(s.sim.find("error").empty());
 }
 

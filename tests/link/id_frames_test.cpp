@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <ostream>
+#include <vector>
 
 #include "link/link_rig.h"
 #include "link/serial_link.h"
@@ -113,58 +116,85 @@ TEST(IdFrameTest, OneFramePerReadAndNoResynchronisation) {
     EXPECT_EQ(frames, (std::vector<std::string>{"012", "\r\n0", "07\r", "\n05"}));
 }
 
-TEST(IdFrameTest, LateBytesAreAwaitedWhileMessagesAreProcessedOnePerTry) {
-    LinkRig rig;
-    const std::int64_t start = rig.sim.clock();
-    rig.sim.port.arrive("01");
-    rig.sim.serial_at(start + 350, "2");
-    int handled = 0;
-    for (int i = 0; i < 10; ++i) rig.sim.at(start + 1, [&handled](sim::SimPlatform&) { ++handled; });
+// Bytes that come in pieces at virtual times, read once every millisecond
+// as the passes do: the frames read, each with the millisecond of the read
+// that completed it.
+struct Piece {
+    int ms;
+    const char* bytes;
+};
+struct ReadFrame {
+    int ms;
+    std::string text;
+    bool operator==(const ReadFrame&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const ReadFrame& f) { return out << f.ms << ":" << f.text; }
 
-    ASSERT_TRUE(read_id_frame(rig.prog));
-
-    EXPECT_EQ(rig.prog.link.rx_id_text, "012");
-    EXPECT_GE(rig.sim.clock(), start + 350);
-    // One message per 100 ms try: some were handled, the rest still wait.
-    EXPECT_GE(handled, 2);
-    EXPECT_LT(handled, 10);
-}
-
-TEST(IdFrameTest, FrameWhoseRestNeverComesIsDroppedAfterAboutASecond) {
+TEST(IdFrameTest, BytesAreCollectedOverReadsAndAFrameLeftQuietIsDropped) {
     const struct {
-        int third_byte_ms;
-        bool read;
-    } cases[] = {{300, true}, {950, true}, {1500, false}};
+        const char* name;
+        std::vector<Piece> pieces;
+        std::vector<ReadFrame> frames;
+    } cases[] = {
+        {"whole frame", {{0, "012"}}, {{0, "012"}}},
+        {"one byte at a time", {{0, "0"}, {20, "1"}, {40, "2"}}, {{40, "012"}}},
+        {"leading blank, then the frame", {{0, " "}, {60, "007"}}, {{60, "007"}}},
+        {"quiet counted from the last byte", {{0, "0"}, {90, "1"}, {180, "2"}}, {{180, "012"}}},
+        {"third byte after 99 ms", {{0, "01"}, {99, "2"}}, {{99, "012"}}},
+        {"third byte after 100 ms", {{0, "01"}, {100, "2"}}, {{100, "012"}}},
+        // Dropped: the late byte begins the next frame.
+        {"third byte after 101 ms", {{0, "01"}, {101, "2"}, {150, "55"}}, {{150, "255"}}},
+        {"rest after a second", {{0, "01"}, {1500, "2"}, {1600, "55"}}, {{1600, "255"}}},
+        {"blank alone, then quiet", {{0, " "}, {200, " 007"}}, {{200, "007"}}},
+        // A line end after each frame: a frame within 100 ms of it is
+        // shifted; one after a quiet moment is read whole.
+        {"line ends, frames 300 ms apart", {{0, "012\r\n"}, {300, "007\r\n"}}, {{0, "012"}, {300, "007"}}},
+        {"line ends, frames 50 ms apart",
+         {{0, "012\r\n"}, {50, "007\r\n"}},
+         {{0, "012"}, {50, "\r\n0"}, {51, "07\r"}}},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.third_byte_ms);
+        SCOPED_TRACE(c.name);
         LinkRig rig;
-        rig.prog.link.rx_id_text = "007";
+        rig.prog.link.rx_id_text = "999";
         const std::int64_t start = rig.sim.clock();
-        rig.sim.port.arrive("01");
-        rig.sim.serial_at(start + c.third_byte_ms, "2");
+        for (const Piece& p : c.pieces) rig.sim.serial_at(start + p.ms, p.bytes);
 
-        EXPECT_EQ(read_id_frame(rig.prog), c.read);
-        EXPECT_EQ(rig.prog.link.rx_id_text, c.read ? "012" : "007");
+        std::vector<ReadFrame> frames;
+        for (int t = 0; t <= c.pieces.back().ms + 300; ++t) {
+            if (t > 0) rig.sim.process_messages();  // one millisecond on
+            ASSERT_EQ(rig.sim.clock(), start + t);
+            if (read_id_frame(rig.prog)) frames.push_back({t, rig.prog.link.rx_id_text});
+            ASSERT_EQ(rig.sim.clock(), start + t) << "a read never waits";
+        }
+
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(rig.prog.link.rx_id_text, c.frames.back().text) << "kept until the next frame";
         EXPECT_TRUE(rig.sim.find("message").empty()) << "no message box mid-race";
         EXPECT_TRUE(rig.prog.p.serial().is_open());
-        if (!c.read) {
-            const std::int64_t waited = rig.sim.clock() - start;
-            EXPECT_GE(waited, kSerialGiveUpMs);
-            EXPECT_LT(waited, kSerialGiveUpMs + 250);
-            // The late byte begins the next frame.
-            rig.sim.serial_at(start + 2000, "55");
-            rig.sim.pause_10ms(100);
-            ASSERT_TRUE(read_id_frame(rig.prog));
-            EXPECT_EQ(rig.prog.link.rx_id_text, "255");
-        }
+        EXPECT_EQ(link_next_due_ms(rig.prog), std::nullopt) << "nothing begun is left";
     }
 }
 
-TEST(IdFrameTest, ClosingTheMainWindowWhileAFrameIsAwaitedEndsTheProgram) {
+// While a frame is begun the link asks for a pass at the moment it would be
+// dropped, measured from its last byte.
+TEST(IdFrameTest, ABegunFrameIsADueMoment) {
     LinkRig rig;
-    rig.sim.port.arrive("01");
-    rig.sim.close_main_at(rig.sim.clock() + 200);
-    EXPECT_THROW(read_id_frame(rig.prog), ProgramEnd);
+    const std::int64_t start = rig.sim.clock();
+    EXPECT_EQ(link_next_due_ms(rig.prog), std::nullopt);
+
+    rig.sim.port.arrive("0");
+    EXPECT_FALSE(read_id_frame(rig.prog));
+    EXPECT_EQ(link_next_due_ms(rig.prog), start + kFrameQuietMs);
+
+    rig.sim.pause_10ms(4);
+    rig.sim.port.arrive("1");
+    EXPECT_FALSE(read_id_frame(rig.prog));
+    EXPECT_EQ(link_next_due_ms(rig.prog), start + 40 + kFrameQuietMs);
+
+    rig.sim.port.arrive("2");
+    EXPECT_TRUE(read_id_frame(rig.prog));
+    EXPECT_EQ(link_next_due_ms(rig.prog), std::nullopt);
 }
 
 }  // namespace

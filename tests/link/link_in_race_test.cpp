@@ -46,6 +46,14 @@ struct LinkRace {
     std::string last_text(const std::string& control) const { return s.sim.recorded_text("MAINFORM." + control); }
     // The lap list box of an entrant, newest lap first.
     std::string laps(int entrant) const { return last_text("EDIT" + std::to_string(entrant + 1)); }
+    // The longest time between two changes of the printed race clock.
+    std::int64_t longest_clock_gap() const {
+        std::int64_t longest = 0;
+        const auto prints = s.sim.find("print", "10,2");
+        for (std::size_t i = 1; i < prints.size(); ++i)
+            longest = std::max(longest, prints[i].ms - prints[i - 1].ms);
+        return longest;
+    }
     std::vector<std::string> captions() const {
         std::vector<std::string> out;
         for (const sim::Record& r : s.sim.find("text", "MAINFORM.BUTTON27")) out.push_back(r.value);
@@ -61,11 +69,13 @@ TEST(LinkInRace, FrameTakesALapAtTheClockOfThePassThatReadsIt) {
     r.frame_at_clock(10.0, "105");
     r.frame_at_clock(20.0, " 107");  // a blank before the frame is dropped
     r.frame_at_clock(30.0, "105");
-    r.run_until_clock(31.0);
+    r.frame_at_clock(40.0, "1");  // a frame in pieces counts in the pass that completes it
+    r.frame_at_clock(40.06, "05");
+    r.run_until_clock(41.0);
 
-    EXPECT_EQ(r.laps(4), "02: 20.00\r\n01: 10.00\r\n");
+    EXPECT_EQ(r.laps(4), "03: 10.06\r\n02: 20.00\r\n01: 10.00\r\n");
     EXPECT_EQ(r.laps(6), "01: 20.00\r\n");
-    EXPECT_EQ(r.last_text("EDIT30"), " 30.00");  // entrant 4's split box
+    EXPECT_EQ(r.last_text("EDIT30"), " 40.06");  // entrant 4's split box
     for (int e : {0, 1, 2, 3, 5}) EXPECT_EQ(r.laps(e), "") << e;
 }
 
@@ -112,77 +122,114 @@ TEST(LinkInRace, FrameAndKeyInTheSamePass) {
     }
 }
 
-// A receiver that ends each frame with CR LF: the line end is read as the
-// beginning of the next frame. Here "\r\n1" matches nobody (no ID is 0),
-// "06\r" counts as a passing of the entrant whose ID is 6, and the real
-// passing of ID 106 is lost. A line end with no frame behind it holds the
-// pass until the read gives up.
-TEST(LinkInRace, LineEndAfterEachFrameShiftsTheFraming) {
+// A receiver that ends each frame with CR LF: the line end begins a frame.
+// A frame that follows within 100 ms is read shifted behind it: "\r\n1"
+// matches nobody (no ID is 0), "06\r" counts as a passing of the entrant
+// whose ID is 6, and the real passing of ID 106 is lost. After 100 ms of
+// quiet the line end is dropped, and the next frame is read whole.
+TEST(LinkInRace, LineEndAfterEachFrameShiftsOnlyAFrameThatFollowsClosely) {
     SettingsBuilder settings = receiver_settings();
     settings.entrant(23, "Six", 6);
     LinkRace r(settings);
     r.frame_at_clock(10.0, "105\r\n");
-    r.frame_at_clock(10.5, "106\r\n");
+    r.frame_at_clock(10.05, "106\r\n");
     r.frame_at_clock(20.0, "105\r\n");
-    r.run_until_clock(25.0);
+    r.frame_at_clock(30.0, "106\r\n");
+    r.run_until_clock(35.0);
 
     EXPECT_EQ(r.laps(4), "02: 10.00\r\n01: 10.00\r\n");
-    EXPECT_EQ(r.laps(5), "");
-    EXPECT_EQ(r.laps(23).substr(0, 8), "01: 10.5");
+    EXPECT_EQ(r.laps(5), "01: 30.00\r\n");
+    EXPECT_EQ(r.laps(23), "01: 10.05\r\n");
+    EXPECT_LE(r.longest_clock_gap(), 10);
 }
 
-// The first byte of a frame arrives and the rest never does: the pass waits
-// about a second, drops the byte, and the race clock goes on. A key typed
-// meanwhile is taken afterwards, and the next whole frame is read as usual.
-TEST(LinkInRace, FrameThatNeverCompletesHoldsThePassAboutASecond) {
-    LinkRace r(receiver_settings());
-    r.frame_at_clock(10.0, "1");
-    r.key_at_clock(10.5, "3");
-    r.frame_at_clock(15.0, "105");
-    r.run_until_clock(16.0);
+// A stray byte on the line, then a lap keyed 0.2 s later: the byte is
+// dropped after 100 ms without another, the clock never stands still, and
+// the lap carries its true time; the next whole frame is read as usual.
+TEST(LinkInRace, StrayByteNeitherStopsTheClockNorDelaysALap) {
+    SettingsBuilder settings = receiver_settings();
+    settings.low_limit(0).say_lap_time(1);
+    LinkRace r(settings);
+    r.frame_at_clock(2.03, "1");
+    r.key_at_clock(2.23, "3");
+    r.frame_at_clock(3.0, "105");
+    r.run_until_clock(4.0);
 
+    EXPECT_EQ(r.laps(3), "01: 02.23\r\n");
+    ASSERT_FALSE(r.s.sim.clipboard_history.empty());
+    EXPECT_EQ(r.s.sim.clipboard_history.front().text, " 2.23");
+    EXPECT_EQ(r.laps(4), "01: 03.00\r\n");
     EXPECT_EQ(r.laps(0), "");
-    EXPECT_EQ(r.laps(3).substr(0, 8), "01: 11.0");
-    EXPECT_EQ(r.laps(4), "01: 15.00\r\n");
-    std::int64_t longest = 0;
-    const auto prints = r.s.sim.find("print", "10,2");
-    for (std::size_t i = 1; i < prints.size(); ++i) longest = std::max(longest, prints[i].ms - prints[i - 1].ms);
-    EXPECT_GE(longest, 1000);
-    EXPECT_LE(longest, 1100);
+    EXPECT_LE(r.longest_clock_gap(), 10) << "the clock moved on every hundredth";
     EXPECT_TRUE(r.s.sim.find("message").empty());
 }
 
 // A break on the line while a frame is read: the operator is told, the port
-// is closed, and the race goes on from keys with no signals; Setup opens the
-// port again and frames and signals work once more.
-TEST(LinkInRace, LineErrorMidRaceClosesThePortUntilSetupReopensIt) {
+// is closed, and the race goes on from keys with no signals. A second later
+// the port is opened again by itself, a second after that the operator is
+// told the receiver is back, and frames and signals work once more.
+TEST(LinkInRace, LineErrorMidRaceClosesThePortUntilItOpensAgainBySecondLater) {
     LinkRace r(receiver_settings());
     r.frame_at_clock(10.0, "1");
     r.s.sim.at(r.at_clock(10.05), [](sim::SimPlatform& sim) { sim.port.raise_line_error(LineError::Break); });
-    r.key_at_clock(12.0, "3");
-    r.key_at_clock(15.0, "s");  // Stop: its mark has no port to go to
-    r.frame_at_clock(15.5, "201");  // lost: the port is closed
-    r.key_at_clock(16.0, "s");  // End
-    r.key_at_clock(17.0, "t");
-    r.s.sim.at(r.at_clock(17.5), [](sim::SimPlatform& sim) { sim.click(FormId::Form4, "BUTTON39"); });
-    r.key_at_clock(19.0, "s");  // resume
-    r.frame_at_clock(21.0, "105");
-    r.key_at_clock(25.0, "s");  // Stop
-    EXPECT_EQ(r.run_until_clock(29.0), 0);
+    r.key_at_clock(10.5, "3");
+    r.frame_at_clock(10.8, "105");  // lost: the port is closed
+    r.frame_at_clock(13.0, "105");
+    r.key_at_clock(15.0, "s");  // Stop: its mark goes out
+    EXPECT_EQ(r.run_until_clock(19.0), 0);
 
     const auto messages = r.s.sim.find("message");
-    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].value.rfind("Error 27 in serial_read", 0), 0u) << messages[0].value;
+    EXPECT_EQ(messages[1].value, "The timing receiver is back: COM3 is open again and its passings are taken.");
+    EXPECT_GE(messages[1].ms, r.at_clock(12.05));
+    EXPECT_LT(messages[1].ms, r.at_clock(12.1));
     EXPECT_TRUE(r.s.sim.find("error").empty());
-    EXPECT_EQ(r.s.sim.port.opens, 2);
-    EXPECT_EQ(r.s.sim.port.closes, 2);  // at the failure and at the end of the program
-    EXPECT_EQ(r.laps(3), "01: 12.00\r\n");
-    EXPECT_EQ(r.laps(4), "01: 21.00\r\n");
-    // The start's signals, then only the Stop after the reopen and its
-    // release.
+    EXPECT_EQ(r.s.sim.port.opens, 2);  // at start-up, and by itself after the break
+    EXPECT_EQ(r.laps(3), "01: 10.50\r\n");
+    EXPECT_EQ(r.laps(4), "01: 13.00\r\n");
+    // The start's signals, then the Stop's mark and its release.
     EXPECT_EQ(r.s.sim.port.written(), "9\r\n9\r\n5\r\n5\r\n9\r\n9\r\n5\r\n5\r\n");
-    EXPECT_GT(r.s.sim.port.writes[4].ms, r.at_clock(25.0));
+    EXPECT_GT(r.s.sim.port.writes[4].ms, r.at_clock(15.0));
     EXPECT_EQ(r.captions().back(), "End (S+)");
+    EXPECT_LE(r.longest_clock_gap(), 30) << "only the signals' pauses hold a pass";
+}
+
+// The adapter pulled out, and Setup in RACE_OVER while it is still out:
+// Setup's own open fails with error 60, and from then on the port is left
+// to the operator, as any port whose open by start-up or Setup failed, so
+// nothing tries it while it is plugged in again; the next Setup opens it.
+// An exit while the port is lost ends the program as usual.
+TEST(LinkInRace, SetupTakesOverFromTheRetryingOfALostPort) {
+    LinkRace r(receiver_settings());
+    sim::SimPlatform& sim = r.s.sim;
+    sim.at(r.at_clock(5.0), [](sim::SimPlatform& s) { s.port.unplug(); });
+    r.key_at_clock(8.0, "s");   // Stop
+    r.key_at_clock(9.0, "s");   // End: RACE_OVER
+    r.key_at_clock(10.0, "t");
+    sim.at(r.at_clock(10.5), [](sim::SimPlatform& s) { s.click(FormId::Form4, "BUTTON39"); });
+    sim.at(r.at_clock(11.0), [](sim::SimPlatform& s) { s.port.plug_in(); });
+    r.key_at_clock(20.0, "t");
+    sim.at(r.at_clock(20.5), [](sim::SimPlatform& s) { s.click(FormId::Form4, "BUTTON39"); });
+    r.frame_at_clock(22.0, "201");  // resumes the race
+    r.key_at_clock(24.0, "s");      // Stop
+    r.key_at_clock(25.0, "s");      // End
+    r.key_at_clock(26.0, "e");
+    sim.message_box_answers.push_back(true);
+    EXPECT_EQ(r.s.run(), 0);
+
+    std::vector<std::string> opens;  // after the pass that opened Setup, as "ok" and "failed"
+    for (const sim::Record& o : sim.find("serial_open"))
+        if (o.ms > r.at_clock(10.0)) opens.push_back(o.number == 1 ? "ok" : "failed");
+    EXPECT_EQ(opens, (std::vector<std::string>{"failed", "ok"}));
+    const auto messages = sim.find("message");
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].value.rfind("Error 53 in serial_read", 0), 0u) << messages[0].value;
+    EXPECT_EQ(messages[1].value.rfind("Error 60 in reopen_serial_port: could not open COM3", 0), 0u)
+        << messages[1].value;
+    EXPECT_EQ(r.captions(), (std::vector<std::string>{"Stop(S+)", "End (S+)", "Start(S+)", "Stop(S+)",
+                                                      "End (S+)", "Start(S+)"}));
+    EXPECT_FALSE(sim.port.is_open());
 }
 
 }  // namespace

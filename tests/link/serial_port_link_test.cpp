@@ -186,8 +186,9 @@ TEST(SerialLineErrorTest, ReadErrorIsShownThePortClosedAndTheRaceGoesOn) {
         rig.prog.link.rx_id_text = "007";
         rig.prog.command_code = "c";
         rig.sim.port.arrive("01");
-        rig.sim.at(rig.sim.clock() + 50,
-                   [error = c.error](sim::SimPlatform& s) { s.port.raise_line_error(error); });
+        EXPECT_FALSE(read_id_frame(rig.prog));  // a frame begun
+        rig.sim.pause_10ms(5);
+        rig.sim.port.raise_line_error(c.error);
 
         EXPECT_FALSE(read_id_frame(rig.prog));
 
@@ -207,6 +208,20 @@ TEST(SerialLineErrorTest, ReadErrorIsShownThePortClosedAndTheRaceGoesOn) {
         serial_write_line(rig.prog, "5");
         EXPECT_EQ(rig.sim.port.written(), "");
     }
+}
+
+// The waiting test lets go of a line error flagged while no frame was being
+// read; the next frame is read as usual.
+TEST(SerialLineErrorTest, ErrorBetweenFramesIsLetGo) {
+    LinkRig rig;
+    rig.sim.port.raise_line_error(LineError::Other);
+    EXPECT_FALSE(read_id_frame(rig.prog));
+    rig.sim.port.raise_line_error(LineError::Break);
+    rig.sim.port.arrive("012");
+    ASSERT_TRUE(read_id_frame(rig.prog));
+    EXPECT_EQ(rig.prog.link.rx_id_text, "012");
+    EXPECT_TRUE(rig.sim.find("message").empty());
+    EXPECT_TRUE(rig.prog.p.serial().is_open());
 }
 
 }  // namespace

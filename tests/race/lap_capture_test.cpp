@@ -3,6 +3,7 @@
 // capacity.
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <map>
 
 #include "program/control_binding.h"
@@ -128,6 +129,47 @@ TEST(LapCapture, TheProgramsLapListIsTheTextOfItsBox) {
     pass(3, 2.0f);
     EXPECT_EQ(prog.ent.lap_list_text[3], "01: 02.00\r\n");
     EXPECT_EQ(prog.ent.lap_list_text[3], box(3));
+}
+
+// The minimum lap is compared in hundredths, the lap as it is shown and
+// the minimum at its nearest hundredth: a lap shown as the minimum is taken
+// however the float clocks' difference falls, one hundredth less is not.
+TEST(LapCapture, ALapShownAsTheMinimumIsTaken) {
+    const struct {
+        double low_limit, first, second;  // the minimum and two passings' race clocks
+        const char* lap_line;             // of the second passing, or "" when it is refused
+    } cases[] = {
+        {2, 2.70, 4.70, "02: 02.00"},  // the clocks differ by 1.99999976
+        {2, 2.30, 4.30, "02: 02.00"},  // by 2.00000024
+        {2, 2.70, 4.69, ""},
+        {2, 2.30, 4.29, ""},
+        {0.5, 1.57, 2.07, "02: 00.50"},     // 0.49999988
+        {0.5, 1.57, 2.06, ""},
+        {1.05, 1.07, 2.12, "02: 01.05"},    // 1.04999983
+        {1.05, 1.07, 2.11, ""},
+        {2.05, 600.30, 602.35, "02: 02.05"},  // late clocks are coarser: 2.0499878
+        {2.05, 600.30, 602.34, ""},
+        {2.004, 2.70, 4.70, "02: 02.00"},  // a minimum between hundredths: the nearest one
+        {2.006, 2.70, 4.70, ""},
+        {2.006, 2.70, 4.71, "02: 02.01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::setprecision(6) << "minimum " << c.low_limit << ", passings "
+                                        << c.first << " and " << c.second);
+        RaceScenario s(EditionId::E131_24c);
+        s.write_settings(named_entrants().race_time(3600).low_limit(c.low_limit).text());
+        s.sim.key_at(of_day(12, 0, 1), "s");
+        s.race_start = of_day(12, 0, 1);
+        s.key(c.first, "0");
+        s.key(c.second, "0");
+        ASSERT_TRUE(s.run_until(s.at_clock_ms(c.second + 1)));
+
+        const std::vector<std::string> lines = lines_of(s.text(s.names.lap_list(0)));
+        EXPECT_EQ(lines.size(), *c.lap_line ? 2u : 1u);
+        if (*c.lap_line && lines.size() == 2) {
+            EXPECT_EQ(lines[0], c.lap_line);
+        }
+    }
 }
 
 // One passing beyond the lap table is ignored like a rejected one: the lap

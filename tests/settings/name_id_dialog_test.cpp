@@ -181,6 +181,28 @@ TEST(NameIdDialog, ShowsReceivedIdsUpTo128WithoutActingOnThem) {
     }
 }
 
+// The dialog's passes take a frame's bytes as they come: a frame in pieces
+// is shown once whole, and a stray byte left alone on the line is dropped
+// rather than taken as the start of the next frame.
+TEST(NameIdDialog, AFrameInPiecesIsShownWhenWholeAndAStrayByteIsDropped) {
+    DialogRig rig(EditionId::E131_24c);
+    rig.prog.opt.com_port = 1;
+    open_serial_port(rig.prog);
+    const DialogNames& n = rig.names();
+    const std::int64_t t = rig.soon();
+    rig.sim.serial_at(t, "0");
+    rig.sim.serial_at(t + 30, "42");
+    rig.sim.serial_at(t + 100, "7");
+    rig.sim.serial_at(t + 400, "005");
+    std::vector<std::string> displayed;
+    for (std::int64_t look : {t + 20, t + 40, t + 390, t + 410})
+        rig.sim.at(look, [&](sim::SimPlatform& s) { displayed.push_back(s.text(FormId::Form3, n.rx_display)); });
+    rig.sim.click_at(t + 500, FormId::Form3, n.names_cancel);
+    run_name_id_dialog(rig.prog);
+
+    EXPECT_EQ(displayed, (std::vector<std::string>{"", "042", "042", "005"}));
+}
+
 TEST(NameIdDialog, WithoutAPortTheDisplayNeverChanges) {
     DialogRig rig(EditionId::E131_12);
     rig.prog.opt.com_port = 1;

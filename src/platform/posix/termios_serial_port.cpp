@@ -156,12 +156,21 @@ int TermiosSerialPort::waiting_count() {
 }
 
 SerialStatus TermiosSerialPort::read_byte(std::uint8_t& byte, LineError& error) {
+    return read_byte_until(Clock::now() + kTryTime, byte, error);
+}
+
+SerialStatus TermiosSerialPort::poll_byte(std::uint8_t& byte, LineError& error) {
+    return read_byte_until(Clock::now(), byte, error);
+}
+
+SerialStatus TermiosSerialPort::read_byte_until(Clock::time_point deadline, std::uint8_t& byte,
+                                                LineError& error) {
     error = LineError::None;
     if (!is_open()) {
         error = LineError::Other;
         return SerialStatus::LineError;
     }
-    const short revents = poll_until(fd_, POLLIN, Clock::now() + kTryTime);
+    const short revents = poll_until(fd_, POLLIN, deadline);
     bool got = false;
     if ((revents & POLLIN) != 0) {
         const ssize_t n = ::read(fd_, &byte, 1);

@@ -3,6 +3,7 @@
 // 9600 bit/s, DTR and RTS on, no flow control.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@ public:
     bool input_waiting() override;
     int waiting_count() override;
     SerialStatus read_byte(std::uint8_t& byte, LineError& error) override;
+    SerialStatus poll_byte(std::uint8_t& byte, LineError& error) override;
     SerialStatus write(std::string_view bytes, std::size_t& written, LineError& error) override;
     void close() override;
 
@@ -35,6 +37,8 @@ public:
 
 private:
     SerialOpenResult configure();
+    SerialStatus read_byte_until(std::chrono::steady_clock::time_point deadline, std::uint8_t& byte,
+                                 LineError& error);
     void release();
     void take_line_baseline();
     LineError new_line_errors();

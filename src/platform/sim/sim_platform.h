@@ -111,6 +111,7 @@ public:
     bool input_waiting() override;
     int waiting_count() override;
     SerialStatus read_byte(std::uint8_t& byte, LineError& error) override;
+    SerialStatus poll_byte(std::uint8_t& byte, LineError& error) override;
     SerialStatus write(std::string_view bytes, std::size_t& written, LineError& error) override;
     void close() override;
 
@@ -118,6 +119,11 @@ public:
     void arrive(std::string_view bytes);      // now in the receive queue (lost while closed)
     void fail_next_open(std::string reason);  // the next open fails with this reason
     void raise_line_error(LineError error);   // reported by the next read try
+    // The device goes away (an adapter pulled out): an open port counts it as
+    // input and every read try or write reports a line error, bytes are
+    // lost, and every open fails until it is plugged in again.
+    void unplug();
+    void plug_in();
     struct Write {
         std::int64_t ms;
         std::string bytes;
@@ -131,8 +137,10 @@ public:
 private:
     friend class SimPlatform;
     void deliver_due();  // scripted bytes whose time has come
+    SerialStatus take_byte(std::uint8_t& byte, LineError& error);
     SimPlatform* owner_ = nullptr;
     bool open_ = false;
+    bool unplugged_ = false;
     std::deque<std::uint8_t> rx_;
     std::optional<std::string> fail_open_;
     LineError pending_error_ = LineError::None;

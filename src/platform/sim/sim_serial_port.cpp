@@ -18,7 +18,7 @@ void SimSerialPort::deliver_due() {
 
 void SimSerialPort::arrive(std::string_view bytes) {
     for (char b : bytes) {
-        if (!open_) {
+        if (!open_ || unplugged_) {
             ++bytes_lost;
         } else if (rx_.size() >= kReceiveQueueBytes) {
             ++bytes_lost;
@@ -31,6 +31,10 @@ void SimSerialPort::arrive(std::string_view bytes) {
 
 void SimSerialPort::fail_next_open(std::string reason) { fail_open_ = std::move(reason); }
 
+void SimSerialPort::unplug() { unplugged_ = true; }
+
+void SimSerialPort::plug_in() { unplugged_ = false; }
+
 void SimSerialPort::raise_line_error(LineError error) { pending_error_ = error; }
 
 SerialOpenResult SimSerialPort::open(int device_digit) {
@@ -41,6 +45,8 @@ SerialOpenResult SimSerialPort::open(int device_digit) {
     if (fail_open_) {
         result.reason = *fail_open_;
         fail_open_.reset();
+    } else if (unplugged_) {
+        result.reason = "the device is not there";
     } else if (open_) {
         result.reason = "the port is already open";
     } else if (device_digit < 0 || device_digit > 4) {
@@ -60,7 +66,9 @@ bool SimSerialPort::input_waiting() {
     owner_->guard_spin();
     deliver_due();
     pending_error_ = LineError::None;
-    return !rx_.empty();
+    // A device gone from under an open port counts as input: the read that
+    // follows finds and reports it.
+    return !rx_.empty() || (open_ && unplugged_);
 }
 
 int SimSerialPort::waiting_count() {
@@ -74,11 +82,25 @@ int SimSerialPort::waiting_count() {
 SerialStatus SimSerialPort::read_byte(std::uint8_t& byte, LineError& error) {
     if (!open_) owner_->platform_failure("serial", "read from a closed port");
     deliver_due();
-    if (rx_.empty()) {
+    if (rx_.empty() && !unplugged_) {
         const std::int64_t try_end = owner_->clock_ + kTryMs;
         const std::optional<std::int64_t> next = owner_->next_serial_time();
         owner_->advance(next && *next <= try_end ? std::max(*next - owner_->clock_, std::int64_t{0}) : kTryMs);
         deliver_due();
+    }
+    return take_byte(byte, error);
+}
+
+SerialStatus SimSerialPort::poll_byte(std::uint8_t& byte, LineError& error) {
+    if (!open_) owner_->platform_failure("serial", "read from a closed port");
+    deliver_due();
+    return take_byte(byte, error);
+}
+
+SerialStatus SimSerialPort::take_byte(std::uint8_t& byte, LineError& error) {
+    if (unplugged_) {
+        error = LineError::Other;
+        return SerialStatus::LineError;
     }
     if (pending_error_ != LineError::None) {
         error = pending_error_;
@@ -93,6 +115,11 @@ SerialStatus SimSerialPort::read_byte(std::uint8_t& byte, LineError& error) {
 
 SerialStatus SimSerialPort::write(std::string_view bytes, std::size_t& written, LineError& error) {
     if (!open_) owner_->platform_failure("serial", "write to a closed port");
+    written = 0;
+    if (unplugged_) {
+        error = LineError::Other;
+        return SerialStatus::LineError;
+    }
     error = LineError::None;
     written = bytes.size();
     writes.push_back(Write{owner_->clock_, std::string(bytes)});

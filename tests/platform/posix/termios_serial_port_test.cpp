@@ -109,6 +109,31 @@ TEST_F(TermiosSerialPortTest, ReadTryGivesUpAfterAboutOneHundredMilliseconds) {
     EXPECT_EQ(error, LineError::None);
 }
 
+// The try that does not wait: nothing there is TimedOut at once, and it
+// reports what a read try would, a byte, a line error flagged since the
+// last look, a hang-up.
+TEST_F(TermiosSerialPortTest, PollTryDoesNotWaitAndReportsLikeARead) {
+    ASSERT_TRUE(open_port(port).ok);
+    std::uint8_t byte = 0;
+    LineError error = LineError::None;
+    const auto start = Clock::now();
+    EXPECT_EQ(port.poll_byte(byte, error), SerialStatus::TimedOut);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 50);
+
+    pty.send("xy");
+    ASSERT_TRUE(wait_for_input(port));
+    EXPECT_EQ(port.poll_byte(byte, error), SerialStatus::Ok);
+    EXPECT_EQ(byte, 'x');
+    line->counters.brk = 1;  // flagged while the frame is being read
+    EXPECT_EQ(port.poll_byte(byte, error), SerialStatus::LineError);
+    EXPECT_EQ(error, LineError::Break);
+
+    pty.close_own_slave();
+    pty.close_master();
+    EXPECT_EQ(port.poll_byte(byte, error), SerialStatus::LineError);
+    EXPECT_EQ(error, LineError::Other);
+}
+
 TEST_F(TermiosSerialPortTest, SecondOpenIsRefusedUntilTheFirstCloses) {
     ASSERT_TRUE(open_port(port).ok);
     TermiosSerialPort other(devices_with_com3(pty.slave_path()));

@@ -1,5 +1,5 @@
 // The simulated serial port: arrivals on the virtual clock, read tries,
-// line errors, failed opens and recorded writes.
+// line errors, failed opens, a device pulled out and recorded writes.
 #include <gtest/gtest.h>
 
 #include "sim_fixture.h"
@@ -81,6 +81,49 @@ TEST_F(SimSerial, LineErrorReachesTheNextReadUnlessAWaitingTestClearsIt) {
     sim.port.arrive(std::string(2048, 'x'));
     EXPECT_EQ(sim.port.read_byte(byte, error), SerialStatus::LineError);
     EXPECT_EQ(error, LineError::QueueOverflow);
+}
+
+TEST_F(SimSerial, PollTryTakesWhatIsThereWithoutMovingTheClock) {
+    ASSERT_TRUE(sim.port.open(0).ok);
+    const std::int64_t t0 = sim.now_ms();
+    sim.serial_at(t0 + 40, "2");
+    std::uint8_t byte = 0;
+    LineError error = LineError::None;
+
+    EXPECT_EQ(sim.port.poll_byte(byte, error), SerialStatus::TimedOut);
+    EXPECT_EQ(sim.now_ms(), t0);
+    sim.pause_10ms(4);
+    ASSERT_EQ(sim.port.poll_byte(byte, error), SerialStatus::Ok);
+    EXPECT_EQ(byte, '2');
+    sim.port.raise_line_error(LineError::Break);
+    EXPECT_EQ(sim.port.poll_byte(byte, error), SerialStatus::LineError);
+    EXPECT_EQ(error, LineError::Break);
+    EXPECT_EQ(sim.now_ms(), t0 + 40);
+}
+
+// A device pulled out from under an open port: it counts as input, every
+// read and write fails, bytes are lost and opens fail until it is back.
+TEST_F(SimSerial, UnpluggedDeviceFailsUntilPluggedIn) {
+    ASSERT_TRUE(sim.port.open(1).ok);
+    sim.port.unplug();
+    std::uint8_t byte = 0;
+    LineError error = LineError::None;
+    std::size_t written = 0;
+    EXPECT_TRUE(sim.port.input_waiting());
+    EXPECT_EQ(sim.port.poll_byte(byte, error), SerialStatus::LineError);
+    EXPECT_EQ(error, LineError::Other);
+    EXPECT_EQ(sim.port.read_byte(byte, error), SerialStatus::LineError);
+    EXPECT_EQ(sim.port.write("9\r\n", written, error), SerialStatus::LineError);
+    EXPECT_EQ(written, 0u);
+    sim.port.close();
+
+    EXPECT_FALSE(sim.port.input_waiting());
+    EXPECT_FALSE(sim.port.open(1).ok);
+    sim.port.arrive("012");
+    sim.port.plug_in();
+    ASSERT_TRUE(sim.port.open(1).ok);
+    EXPECT_FALSE(sim.port.input_waiting());
+    EXPECT_EQ(sim.port.bytes_lost, 3u);
 }
 
 TEST_F(SimSerial, OpenCanBeMadeToFailOnceAndWritesAreRecorded) {

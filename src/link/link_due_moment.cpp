@@ -1,0 +1,16 @@
+// When the link next needs a pass although nothing came in.
+#include "link/serial_link.h"
+#include "program/program.h"
+
+namespace kvel {
+
+std::optional<std::int64_t> link_next_due_ms(const Program& prog) {
+    std::optional<std::int64_t> due;
+    for (const std::optional<std::int64_t>& moment :
+         {prog.link.frame_drop_ms, prog.link.reopen_ms, prog.link.back_notice_ms}) {
+        if (moment && (!due || *moment < *due)) due = moment;
+    }
+    return due;
+}
+
+}  // namespace kvel
