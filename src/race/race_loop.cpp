@@ -97,14 +97,20 @@ Entry race_loop(Program& prog) {
     std::optional<float> texts_clock;
     Text clock_line;
     for (;;) {
-        prog.clock.race_clock = race_clock_at(p.now_ms(), prog.clock.race_start_ms);
+        const std::int64_t now = p.now_ms();
+        prog.clock.race_clock = race_clock_at(now, prog.clock.race_start_ms);
         if (texts_clock != prog.clock.race_clock) {
             clock_line = make_clock_texts(prog);
             texts_clock = prog.clock.race_clock;
         }
         apply_race_time_limit(prog);
         p.print_at(10, 2, clock_line);
-        polling_pass(prog);
+        // Without input the loop has work again at the clock's next step:
+        // everything it does on its own (the clock shown, the time-up, the
+        // releases, the time-up beeps) follows the race clock, which changes
+        // only there. A pass never sleeps past a step, so the clock of a
+        // pass is still the clock of the moment its input came.
+        polling_pass(prog, next_clock_step_ms(now, prog.clock.race_start_ms));
         release_stop_mark(prog);
 
         Text& code = prog.command_code;

@@ -6,17 +6,22 @@
 
 namespace kvel {
 
-MessagePump::MessagePump() {
+MessagePump::MessagePump() : input_(QSocketNotifier::Read) {
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
 }
 
-void MessagePump::pump(std::chrono::milliseconds max_wait) {
+void MessagePump::pump(std::optional<std::chrono::milliseconds> max_wait, int watched_fd) {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     const bool handled = dispatcher->processEvents(QEventLoop::AllEvents);
-    if (!handled && max_wait.count() > 0) {
-        wake_.start(max_wait);
+    if (!handled && (!max_wait || max_wait->count() > 0)) {
+        if (max_wait) wake_.start(*max_wait);
+        if (watched_fd >= 0) {
+            input_.setSocket(watched_fd);
+            input_.setEnabled(true);
+        }
         dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        input_.setEnabled(false);
         wake_.stop();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

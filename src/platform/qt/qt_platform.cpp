@@ -21,8 +21,9 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// An idle polling pass waits this long at most for the next window event.
-constexpr milliseconds kIdleWait{1};
+// A port without a descriptor to watch is looked at this often while a
+// loop that reads it sleeps.
+constexpr milliseconds kUnwatchedPortWait{1};
 
 std::size_t slot(FormId form) { return static_cast<std::size_t>(form); }
 
@@ -46,14 +47,15 @@ QtPlatform::~QtPlatform() {
 
 std::int64_t QtPlatform::now_ms() { return clock_.now_ms(); }
 Text QtPlatform::time_of_day_text() { return clock_.time_of_day_text(); }
+std::int64_t QtPlatform::time_of_day_change_ms() { return clock_.time_of_day_change_ms(); }
 Text QtPlatform::date_text() { return clock_.date_text(); }
 void QtPlatform::pause_10ms(int units) { clock_.sleep_ms(units * 10); }
 double QtPlatform::random() { return random_.next(); }
 
 // ---- message processing ----
 
-void QtPlatform::pump(milliseconds max_wait) {
-    pump_.pump(max_wait);
+void QtPlatform::pump(std::optional<milliseconds> max_wait, int watched_fd) {
+    pump_.pump(max_wait, watched_fd);
     if (frames_.take_change())
         for (QPointer<FormWindow>& w : forms_)
             if (w) w->sync_frame();
@@ -63,13 +65,30 @@ void QtPlatform::end_if_main_closed() const {
     if (main_closed_) throw ProgramEnd{0};
 }
 
-void QtPlatform::process_messages() {
-    pump(kIdleWait);
+std::optional<milliseconds> QtPlatform::longest_wait(const WakeUp& wake) {
+    if ((wake.keys && keys_.size() > 0) || (wake.button_events && !events_.empty())) return milliseconds{0};
+    std::optional<milliseconds> wait;
+    auto at_most = [&wait](milliseconds m) { wait = wait ? std::min(*wait, m) : m; };
+    if (wake.at_ms) {
+        // now_ms counts whole milliseconds gone, so a wait of the difference
+        // ends at the moment or just after it, never before.
+        const std::int64_t now = now_ms();
+        at_most(milliseconds{*wake.at_ms > now ? *wake.at_ms - now : 0});
+    }
+    if (beep_asked_) at_most(sound_->until_beep_taken());
+    if (wake.serial_input && serial_->is_open() && serial_->input_descriptor() < 0) at_most(kUnwatchedPortWait);
+    return wait;
+}
+
+void QtPlatform::process_messages(const WakeUp& wake) {
+    const int watched_fd = wake.serial_input && serial_->is_open() ? serial_->input_descriptor() : -1;
+    pump(longest_wait(wake), watched_fd);
+    beep_asked_ = false;
     end_if_main_closed();
 }
 
 void QtPlatform::process_one_message() {
-    pump(milliseconds{0});
+    pump(milliseconds{0}, -1);
     end_if_main_closed();
 }
 
@@ -182,7 +201,7 @@ void QtPlatform::run_modal_form(FormId form, const FormLayout& layout) {
     w->raise();
     w->activateWindow();
     while (forms_[slot(form)]) {
-        process_messages();
+        process_messages({.button_events = true});
         if (event_pending()) do_events();
     }
 }
@@ -275,7 +294,7 @@ void QtPlatform::run_one_event() {
 void QtPlatform::do_events() {
     end_if_main_closed();
     if (events_.empty()) {
-        pump(milliseconds{0});
+        pump(milliseconds{0}, -1);
         end_if_main_closed();
     }
     if (!events_.empty()) run_one_event();
@@ -310,6 +329,9 @@ void QtPlatform::report_error(int number, std::string_view place, std::string_vi
 
 void QtPlatform::set_clipboard(std::string_view text) { put_on_clipboard(text); }
 void QtPlatform::mci_command(std::string_view command) { sound_->command(command); }
-void QtPlatform::beep() { sound_->beep(); }
+void QtPlatform::beep() {
+    sound_->beep();
+    beep_asked_ = true;
+}
 
 }  // namespace kvel

@@ -6,8 +6,10 @@
 
 #include <QPointer>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/alsa/sound_player.h"
 #include "platform/input_queues.h"
@@ -36,10 +38,11 @@ public:
     // ---- Platform ----
     std::int64_t now_ms() override;
     Text time_of_day_text() override;
+    std::int64_t time_of_day_change_ms() override;
     Text date_text() override;
     void pause_10ms(int units) override;
     double random() override;
-    void process_messages() override;
+    void process_messages(const WakeUp& wake) override;
     void process_one_message() override;
     void set_event_procedures(EventProcedures* procedures) override;
     void create_form(FormId form, const FormLayout& layout) override;
@@ -96,7 +99,10 @@ private:
     const FormWindow::Control& control(const ControlRef& ref, std::string_view place);
     TextGrid& grid(std::string_view place);
     QWidget* owner() const;  // the main window, when it is there
-    void pump(std::chrono::milliseconds max_wait);
+    // How long a processing point may sleep: none when only a window
+    // message or the watched port can end the wait.
+    std::optional<std::chrono::milliseconds> longest_wait(const WakeUp& wake);
+    void pump(std::optional<std::chrono::milliseconds> max_wait, int watched_fd);
     void end_if_main_closed() const;
     void run_one_event();
 
@@ -110,6 +116,7 @@ private:
     EventProcedures* procedures_ = nullptr;
     std::array<QPointer<FormWindow>, kFormCount> forms_{};
     bool main_closed_ = false;
+    bool beep_asked_ = false;  // since the last processing point
     KeyBuffer keys_;
     EventQueue events_;
     int text_colour_ = 0;
