@@ -39,6 +39,10 @@ QtPlatform::QtPlatform(std::filesystem::path working_dir, std::unique_ptr<Serial
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
+void QtPlatform::prepare_window_system() {
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 QtPlatform::~QtPlatform() {
     for (QPointer<FormWindow>& w : forms_) delete w.data();
 }
