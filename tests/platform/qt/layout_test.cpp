@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -189,6 +190,42 @@ TEST_F(QtPlatformTest, LinesPutOnTopOfALapListLeaveItAsAWholeNewTextWould) {
     platform_->set_text(label, "cd");
     platform_->prepend_text(label, "ab");
     EXPECT_EQ(platform_->get_text(label), "abcd");
+}
+
+// A lap list's scroll bar repaints only the rows its slider changes; what
+// the window shows is still what painting the whole bar gives, lap after
+// lap while the slider shortens, after the operator scrolled, and with the
+// mouse over the bar.
+TEST_F(QtPlatformTest, ALapListsScrollBarShowsWhatAWholeRepaintShows) {
+    FormWindow& main = show_main();
+    const ControlRef laps{FormId::MainForm, "EDIT2"};
+    auto* box = static_cast<QPlainTextEdit*>(widget(FormId::MainForm, "EDIT2"));
+    QScrollBar* bar = box->verticalScrollBar();
+    QImage whole;  // the bar painted whole, as it stands
+    auto shown_as_whole = [&] {
+        QCoreApplication::processEvents();
+        const QRect area(bar->mapTo(&main, QPoint(0, 0)), bar->size());
+        const QImage screen =
+            main.screen()->grabWindow(main.winId(), area.x(), area.y(), area.width(), area.height()).toImage();
+        whole = bar->grab().toImage();
+        return screen.convertToFormat(whole.format()) == whole;
+    };
+    int looks = 0;
+    for (int lap = 1; lap <= 120; ++lap) {
+        const QImage before = whole;
+        platform_->prepend_text(laps, std::to_string(lap) + ": 12.34\r\n");
+        if (lap == 60) bar->setValue(bar->maximum());  // scrolled by the operator
+        ASSERT_TRUE(shown_as_whole()) << "lap " << lap;
+        looks += whole != before;
+    }
+    EXPECT_GT(looks, 20) << "the slider shortened lap after lap";
+    QTest::mouseMove(bar, QPoint(bar->width() / 2, bar->height() - 20));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(bar->underMouse());
+    for (int lap = 121; lap <= 125; ++lap) {
+        platform_->prepend_text(laps, std::to_string(lap) + ": 12.34\r\n");
+        EXPECT_TRUE(shown_as_whole()) << "lap " << lap << ", the mouse over the bar";
+    }
 }
 
 TEST_F(QtPlatformTest, CheckBoxesAndRadioButtonsAreSetOneByOne) {
