@@ -11,17 +11,19 @@ MessagePump::MessagePump() : input_(QSocketNotifier::Read) {
     wake_.setTimerType(Qt::PreciseTimer);
 }
 
+void MessagePump::stop_watching() { input_.setEnabled(false); }
+
 void MessagePump::pump(std::optional<std::chrono::milliseconds> max_wait, int watched_fd) {
+    if (watched_fd < 0 || watched_fd != input_.socket()) {
+        stop_watching();
+        if (watched_fd >= 0) input_.setSocket(watched_fd);
+    }
+    if (watched_fd >= 0) input_.setEnabled(true);
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     const bool handled = dispatcher->processEvents(QEventLoop::AllEvents);
     if (!handled && (!max_wait || max_wait->count() > 0)) {
         if (max_wait) wake_.start(*max_wait);
-        if (watched_fd >= 0) {
-            input_.setSocket(watched_fd);
-            input_.setEnabled(true);
-        }
         dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        input_.setEnabled(false);
         wake_.stop();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

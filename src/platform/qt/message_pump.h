@@ -18,11 +18,16 @@ public:
     // readable; then handles what came. Deferred deletions are flushed each
     // time.
     void pump(std::optional<std::chrono::milliseconds> max_wait, int watched_fd);
+    // No descriptor is watched until the next pump asks for one again. For
+    // event loops of their own (a message box), which must not wake for
+    // bytes nobody reads meanwhile, nor poll a descriptor closed meanwhile.
+    void stop_watching();
 
 private:
     QTimer wake_;
-    // Watches a descriptor only for the length of a wait: outside it the
-    // descriptor may be closed, or readable with bytes nobody reads then.
+    // The descriptor of the last pump that watched one. It stays watched
+    // from one pump to the next as long as each asks for it: adding and
+    // removing it at every wait would cost each wait more system calls.
     QSocketNotifier input_;
 };
 

@@ -59,6 +59,7 @@ double QtPlatform::random() { return random_.next(); }
 // ---- message processing ----
 
 void QtPlatform::pump(std::optional<milliseconds> max_wait, int watched_fd) {
+    put_pending_lines();
     pump_.pump(max_wait, watched_fd);
     if (frames_.take_change())
         for (QPointer<FormWindow>& w : forms_)
@@ -94,6 +95,11 @@ void QtPlatform::process_messages(const WakeUp& wake) {
 void QtPlatform::process_one_message() {
     pump(milliseconds{0}, -1);
     end_if_main_closed();
+}
+
+void QtPlatform::settle_before_own_loop() {
+    put_pending_lines();
+    pump_.stop_watching();
 }
 
 // ---- window reports ----
@@ -133,10 +139,27 @@ FormWindow& QtPlatform::existing(FormId form, std::string_view place) {
     return *w;
 }
 
-const FormWindow::Control& QtPlatform::control(const ControlRef& ref, std::string_view place) {
+const FormWindow::Control& QtPlatform::found_control(const ControlRef& ref, std::string_view place) {
     const FormWindow::Control* c = existing(ref.form, place).find(ref.name);
     if (!c) fail(place, "There is no control named " + ref.name + ".");
     return *c;
+}
+
+const FormWindow::Control& QtPlatform::control(const ControlRef& ref, std::string_view place) {
+    const FormWindow::Control& c = found_control(ref, place);
+    put_pending_lines(c.widget);
+    return c;
+}
+
+void QtPlatform::put_pending_lines(const QWidget* only) {
+    for (auto line = pending_lines_.begin(); line != pending_lines_.end();) {
+        if (only && line->box != only) {
+            ++line;
+            continue;
+        }
+        if (line->box) prepend_control_text(line->box, ControlKind::MultiEdit, line->text);
+        line = pending_lines_.erase(line);
+    }
 }
 
 FormWindow* QtPlatform::window(FormId form) const { return forms_[slot(form)]; }
@@ -223,8 +246,19 @@ void QtPlatform::set_text(const ControlRef& ref, std::string_view text) {
 }
 
 void QtPlatform::prepend_text(const ControlRef& ref, std::string_view text) {
-    const FormWindow::Control& c = control(ref, "prepend_text");
-    prepend_control_text(c.widget, c.layout->kind, from_cp932(text));
+    const FormWindow::Control& c = found_control(ref, "prepend_text");
+    if (c.layout->kind != ControlKind::MultiEdit) {
+        put_pending_lines(c.widget);
+        prepend_control_text(c.widget, c.layout->kind, from_cp932(text));
+        return;
+    }
+    for (PendingLines& lines : pending_lines_) {
+        if (lines.box == c.widget) {
+            lines.text.prepend(from_cp932(text));
+            return;
+        }
+    }
+    pending_lines_.push_back({c.widget, from_cp932(text)});
 }
 
 Text QtPlatform::get_text(const ControlRef& ref) {
@@ -307,11 +341,13 @@ void QtPlatform::do_events() {
 // ---- dialogs ----
 
 bool QtPlatform::ask_ok_cancel(std::string_view caption, std::string_view text) {
+    settle_before_own_loop();
     return ask_ok_cancel_box(owner(), from_cp932(caption), from_cp932(text));
 }
 
 Text QtPlatform::save_file_dialog(std::string_view initial_name, std::string_view filter) {
     const QString directory = QFile::decodeName(QByteArray::fromStdString(working_dir_.string()));
+    settle_before_own_loop();
     const QString chosen = save_file_name(owner(), directory, from_cp932(initial_name), from_cp932(filter));
     if (chosen.isEmpty()) return "\x1B";
     // The path goes to the file system as it is: its own bytes, not text.
@@ -326,6 +362,7 @@ void QtPlatform::report_error(int number, std::string_view place, std::string_vi
     const QString place_text = from_cp932(place), words = from_cp932(text);
     std::fprintf(stderr, "%s: error %d in %s: %s\n", kProductTitle, number, place_text.toLocal8Bit().constData(),
                  words.toLocal8Bit().constData());
+    settle_before_own_loop();
     error_box(owner(), number, place_text, words);
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/alsa/sound_player.h"
 #include "platform/input_queues.h"
@@ -102,7 +103,16 @@ private:
 
     [[noreturn]] void fail(std::string_view place, std::string_view what);
     FormWindow& existing(FormId form, std::string_view place);
+    const FormWindow::Control& found_control(const ControlRef& ref, std::string_view place);
+    // The control, with any lines still waiting for it put in first.
     const FormWindow::Control& control(const ControlRef& ref, std::string_view place);
+    // Lines for lap lists go in at the next message processing, where the
+    // window is repainted, or before their box is used again: laying them
+    // out costs more than the rest of a lap, and the lap reaches the
+    // clipboard without waiting for it. `only` limits it to one box.
+    void put_pending_lines(const QWidget* only = nullptr);
+    // Before a box or dialog that runs an event loop of its own.
+    void settle_before_own_loop();
     TextGrid& grid(std::string_view place);
     QWidget* owner() const;  // the main window, when it is there
     // How long a processing point may sleep: none when only a window
@@ -125,6 +135,11 @@ private:
     bool beep_asked_ = false;  // since the last processing point
     KeyBuffer keys_;
     EventQueue events_;
+    struct PendingLines {
+        QPointer<QWidget> box;
+        QString text;  // in front of the box's text
+    };
+    std::vector<PendingLines> pending_lines_;
     int text_colour_ = 0;
 };
 
