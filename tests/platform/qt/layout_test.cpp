@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QScrollBar>
 #include <QTest>
 
@@ -229,6 +231,37 @@ TEST_F(QtPlatformTest, LinesForALapListGoInWhenTheBoxIsNextUsedOrShown) {
     platform_->create_form(FormId::MainForm, test_main_layout());  // the box is gone
     platform_->process_messages(WakeUp::right_away());
     EXPECT_EQ(platform_->get_text(laps), "");
+}
+
+// The lines at the top of a lap list keep their laid-out glyphs between
+// repaints, those far below give them back; scrolled down, the box still
+// shows what a whole new text would.
+TEST_F(QtPlatformTest, ALapListKeepsTheGlyphsOfItsTopLinesOnly) {
+    show_main();
+    const ControlRef laps{FormId::MainForm, "EDIT2"};
+    auto* box = static_cast<QPlainTextEdit*>(widget(FormId::MainForm, "EDIT2"));
+    std::string whole;
+    for (int lap = 1; lap <= 300; ++lap) {
+        const std::string line = std::to_string(lap) + ": 12.34\r\n";
+        platform_->prepend_text(laps, lap % 50 == 0 ? "Goal\r\n" + line : line);
+        whole.insert(0, lap % 50 == 0 ? "Goal\r\n" + line : line);
+        platform_->process_one_message();
+    }
+    int keeping = 0;
+    for (QTextBlock b = box->document()->firstBlock(); b.isValid(); b = b.next()) keeping += b.layout()->cacheEnabled();
+    const int shown = box->viewport()->height() / box->fontMetrics().lineSpacing() + 1;
+    EXPECT_TRUE(box->document()->firstBlock().layout()->cacheEnabled());
+    EXPECT_LE(keeping, 2 * shown + 2) << "of " << box->document()->blockCount() << " lines";
+
+    for (int value : {150, box->verticalScrollBar()->maximum()}) {
+        box->verticalScrollBar()->setValue(value);
+        QCoreApplication::processEvents();
+        const QImage shown_now = box->grab().toImage();
+        platform_->set_text(laps, whole);
+        box->verticalScrollBar()->setValue(value);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown_now, box->grab().toImage()) << "scrolled to " << value;
+    }
 }
 
 // A lap list's scroll bar repaints only the rows its slider changes; what
