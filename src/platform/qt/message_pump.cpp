@@ -20,8 +20,11 @@ void MessagePump::pump(std::optional<std::chrono::milliseconds> max_wait, int wa
     }
     if (watched_fd >= 0) input_.setEnabled(true);
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    const bool handled = dispatcher->processEvents(QEventLoop::AllEvents);
-    if (!handled && (!max_wait || max_wait->count() > 0)) {
+    if (max_wait && max_wait->count() == 0) {
+        dispatcher->processEvents(QEventLoop::AllEvents);
+    } else {
+        // One waiting round: what is pending is handled without waiting,
+        // and only when nothing is does it sleep.
         if (max_wait) wake_.start(*max_wait);
         dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         wake_.stop();
