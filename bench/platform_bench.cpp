@@ -76,7 +76,7 @@ void measure_key_latency(kvel::QtPlatform& platform, QWidget* target, int keys) 
     std::size_t taken = 0;
     const auto give_up = Clock::now() + std::chrono::seconds(60);
     while ((taken < static_cast<std::size_t>(keys)) && Clock::now() < give_up) {
-        platform.process_messages({.keys = true});
+        platform.process_messages({.at_ms = std::nullopt, .keys = true});
         if (!platform.take_key().empty()) {
             const auto now = Clock::now();
             std::lock_guard<std::mutex> lock(mutex);

@@ -51,7 +51,7 @@ DialogExit run_dialog_frame(Program& prog, const DialogFrame& frame) {
     for (;;) {
         // A dialog changes only on input: its button events, and frames
         // where it shows them.
-        WakeUp wake{.button_events = true};
+        WakeUp wake{.at_ms = std::nullopt, .button_events = true};
         if (frame.reads_frames) wake_for_link(prog, wake);
         p.process_messages(wake);
         prog.command_code.clear();

@@ -228,7 +228,7 @@ void QtPlatform::run_modal_form(FormId form, const FormLayout& layout) {
     w->raise();
     w->activateWindow();
     while (forms_[slot(form)]) {
-        process_messages({.button_events = true});
+        process_messages({.at_ms = std::nullopt, .button_events = true});
         if (event_pending()) do_events();
     }
 }

@@ -37,15 +37,15 @@ TEST_F(WakeTest, InputTheLoopReadsEndsTheWaitWhenItIsAlreadyThere) {
 
     type_key(Qt::Key_5, Qt::NoModifier, "5");
     type_key(Qt::Key_6, Qt::NoModifier, "6");
-    EXPECT_TRUE(returns({.keys = true}));
+    EXPECT_TRUE(returns({.at_ms = std::nullopt, .keys = true}));
     EXPECT_EQ(platform_->take_key(), "5");
-    EXPECT_TRUE(returns({.keys = true})) << "the second key, still in the buffer";
+    EXPECT_TRUE(returns({.at_ms = std::nullopt, .keys = true})) << "the second key, still in the buffer";
     EXPECT_EQ(platform_->take_key(), "6");
 
     click(widget(FormId::MainForm, "BUTTON1"));
     click(widget(FormId::MainForm, "BUTTON1"));
     for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(returns({.button_events = true})) << i;
+        EXPECT_TRUE(returns({.at_ms = std::nullopt, .button_events = true})) << i;
         ASSERT_TRUE(platform_->event_pending());
         platform_->do_events();
     }
@@ -92,7 +92,7 @@ TEST_F(WakeTest, BytesOnTheOpenPortEndTheWaitOfALoopThatReadsThem) {
         line.send("201");
         std::string got;
         while (got.size() < 3) {
-            ASSERT_TRUE(returns({.serial_input = true}));
+            ASSERT_TRUE(returns({.at_ms = std::nullopt, .serial_input = true}));
             got += read_all();
         }
         EXPECT_EQ(got, "201");

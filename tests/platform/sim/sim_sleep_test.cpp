@@ -85,7 +85,7 @@ TEST_F(SimSleep, AWaitEndsAtTheFirstThingItNamesOrAMessage) {
 
 TEST_F(SimSleep, AWaitNothingCanEndRunsIntoTheDeadline) {
     sim.deadline_ms = t0 + 3'600'000;
-    EXPECT_EQ(end_code([&] { sim.process_messages({.keys = true, .button_events = true}); }), -1);
+    EXPECT_EQ(end_code([&] { sim.process_messages({.at_ms = std::nullopt, .keys = true, .button_events = true}); }), -1);
     EXPECT_EQ(sim.find("deadline").size(), 1u);
     EXPECT_GT(sim.now_ms(), sim.deadline_ms);
 }
