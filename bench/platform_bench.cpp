@@ -1,10 +1,11 @@
 // Speed of the desktop platform's message processing, on the real main
 // window of kvel000-131-24c:
-//   - passes per second and CPU use of process_messages in an idle loop,
-//     bare and with the race loop's per-pass work (clock print, caption
-//     read-back);
+//   - passes per second and CPU use of a processing point that waits for
+//     nothing, and of the race loop's passes (clock print, caption
+//     read-back) that sleep until the clock's next 10 ms step;
 //   - latency from a key event arriving to take_key returning it, with the
-//     keys posted from another thread at irregular moments.
+//     keys posted from another thread at irregular moments and the loop
+//     asleep until they come.
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise:
 //   build/bench/kvel_bench_platform [seconds per measurement]
 #include <sys/resource.h>
@@ -75,7 +76,7 @@ void measure_key_latency(kvel::QtPlatform& platform, QWidget* target, int keys) 
     std::size_t taken = 0;
     const auto give_up = Clock::now() + std::chrono::seconds(60);
     while ((taken < static_cast<std::size_t>(keys)) && Clock::now() < give_up) {
-        platform.process_messages();
+        platform.process_messages({.at_ms = std::nullopt, .keys = true});
         if (!platform.take_key().empty()) {
             const auto now = Clock::now();
             std::lock_guard<std::mutex> lock(mutex);
@@ -107,23 +108,26 @@ int main(int argc, char** argv) {
     platform.show_form(kvel::FormId::MainForm, true);
     QWidget* main = platform.window(kvel::FormId::MainForm);
     const auto wait_until = Clock::now() + std::chrono::seconds(5);
-    while (!main->isActiveWindow() && Clock::now() < wait_until) platform.process_messages();
+    while (!main->isActiveWindow() && Clock::now() < wait_until)
+        platform.process_messages({.at_ms = platform.now_ms() + 10});
     platform.draw_box(56, 32, 180, 53, 15);
     platform.print_at(0, 2, " Time :   00:00:00'00");
 
     std::printf("platform %s, %.1f s per measurement\n", qPrintable(QGuiApplication::platformName()), seconds);
-    measure_loop("idle process_messages", seconds, [&] { platform.process_messages(); });
+    measure_loop("processing point, no wait", seconds,
+                 [&] { platform.process_messages(kvel::WakeUp::right_away()); });
     const kvel::ControlRef start_button{kvel::FormId::MainForm, "BUTTON27"};
-    const auto race_start = Clock::now();
-    measure_loop("race-loop pass (clock, caption read)", seconds, [&] {
-        const auto cs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - race_start).count() / 10;
+    const std::int64_t race_start = platform.now_ms();
+    measure_loop("race-loop pass to the next 10 ms step", seconds, [&] {
+        const std::int64_t now = platform.now_ms();
+        const std::int64_t cs = (now - race_start) / 10;
         char clock[16];
         std::snprintf(clock, sizeof clock, "00:%02lld:%02lld'%02lld", static_cast<long long>(cs / 6000 % 60),
                       static_cast<long long>(cs / 100 % 60), static_cast<long long>(cs % 100));
         platform.print_at(10, 2, clock);
         (void)platform.get_text(start_button);
         (void)platform.take_key();
-        platform.process_messages();
+        platform.process_messages({.at_ms = race_start + (cs + 1) * 10, .keys = true, .button_events = true});
     });
     measure_key_latency(platform, main, 500);
     return 0;

@@ -11,6 +11,7 @@ namespace kvel {
 
 int run_desktop_program(int argc, char** argv, EditionId id) {
     prepare_process_signals();  // before Qt, which writes caches of its own
+    QtPlatform::prepare_window_system();
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     QtPlatform platform(std::filesystem::current_path());

@@ -13,4 +13,10 @@ std::optional<std::int64_t> link_next_due_ms(const Program& prog) {
     return due;
 }
 
+void wake_for_link(const Program& prog, WakeUp& wake) {
+    if (prog.opt.com_port < 1) return;
+    wake.serial_input = true;
+    wake.no_later_than(link_next_due_ms(prog));
+}
+
 }  // namespace kvel

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/platform.h"
 #include "shared/number_text.h"
 
 namespace kvel {
@@ -69,5 +70,8 @@ void decode_received_id(Program& prog);
 // nothing happens must wake for it: a begun frame is dropped only by a pass
 // that finds the line quiet after its moment.
 std::optional<std::int64_t> link_next_due_ms(const Program& prog);
+// The link's part of the wait of a loop that reads frames: with a port
+// configured, input on the port and the link's next due moment end it.
+void wake_for_link(const Program& prog, WakeUp& wake);
 
 }  // namespace kvel

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +77,34 @@ public:
     virtual SerialStatus write(std::string_view bytes, std::size_t& written, LineError& error) = 0;
     // Bounded drain of the output, DTR off, release.
     virtual void close() = 0;
+    // A descriptor that polls readable while input waits on the open port
+    // (or the line has failed), for a platform that sleeps until something
+    // happens; -1 when there is none, and the platform then looks often.
+    virtual int input_descriptor() const { return -1; }
+};
+
+// What ends the wait of a message-processing point besides a window
+// message. A loop that sleeps names everything that can give it work:
+// its own next moment and the input it takes.
+struct WakeUp {
+    // The now_ms moment from which the loop has work without any input
+    // (a clock step, a deadline, a release); none when only input can give
+    // it work. A moment that has come ends the wait at once.
+    std::optional<std::int64_t> at_ms;
+    // The inputs the loop takes: a wait ends at once while one of them
+    // waits in its queue, and as soon as one comes. A loop names only what
+    // it reads, as input left unread would end every wait at once.
+    bool keys = false;           // the main window's key buffer
+    bool button_events = false;  // the queue of button events
+    bool serial_input = false;   // the open serial port
+
+    // A point that handles what is pending and waits for nothing.
+    static WakeUp right_away() { return {.at_ms = std::numeric_limits<std::int64_t>::min()}; }
+    // Keeps the earlier of the two moments.
+    WakeUp& no_later_than(std::optional<std::int64_t> moment) {
+        if (moment && (!at_ms || *moment < *at_ms)) at_ms = moment;
+        return *this;
+    }
 };
 
 class Platform {
@@ -86,6 +115,8 @@ public:
     // Milliseconds of the local time of day, continued across midnight.
     virtual std::int64_t now_ms() = 0;
     virtual Text time_of_day_text() = 0;  // hh:mm:ss
+    // The now_ms moment at which time_of_day_text next changes.
+    virtual std::int64_t time_of_day_change_ms() = 0;
     virtual Text date_text() = 0;         // yy/mm/dd
     // A pause of units x 10 ms that processes nothing.
     virtual void pause_10ms(int units) = 0;
@@ -94,10 +125,14 @@ public:
 
     // ---- message processing ----
     // The regular point: processes pending window messages (keys into key
-    // buffers, clicks into the event queue, painting). Throws ProgramEnd when
-    // the main window was closed.
-    virtual void process_messages() = 0;
-    // At most one pending window message (between serial read tries).
+    // buffers, clicks into the event queue, painting). When none was pending
+    // it sleeps until the first of: a window message, what `wake` names, and,
+    // after a beep was asked for, the moment the sound device takes the next
+    // one (so that a loop beeping until a moment sounds a steady train).
+    // Throws ProgramEnd when the main window was closed.
+    virtual void process_messages(const WakeUp& wake) = 0;
+    // At most one pending window message (between serial read tries); never
+    // waits.
     virtual void process_one_message() = 0;
 
     // ---- forms ----

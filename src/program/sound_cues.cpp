@@ -18,13 +18,16 @@ bool beeps_on(const Program& prog) { return prog.opt.sound_beep == 1; }
 bool waves_on(const Program& prog) { return prog.opt.sound_mci == 1; }
 
 // Beeps again and again until `length_ms` has passed since `from_ms`;
-// at least one beep sounds. Messages are processed as in every busy wait.
+// at least one beep sounds. Messages are processed as in every busy wait;
+// between them the loop sleeps until the end or until the sound device
+// takes the next beep.
 void beep_until(Program& prog, std::int64_t from_ms, std::int64_t length_ms) {
     Platform& p = prog.p;
+    const std::int64_t end_ms = from_ms + length_ms;
     for (;;) {
         p.beep();
-        if (p.now_ms() - from_ms >= length_ms) return;
-        p.process_messages();
+        if (p.now_ms() >= end_ms) return;
+        p.process_messages({.at_ms = end_ms});
     }
 }
 

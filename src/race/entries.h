@@ -3,6 +3,9 @@
 // that any number of races never grows the stack.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 namespace kvel {
 
 struct Program;
@@ -22,7 +25,10 @@ Entry race_loop(Program& prog);
 Entry enter_race_over(Program& prog);
 
 // One polling pass: key, one ID frame, one button event; last writer wins.
-void polling_pass(Program& prog);
+// Its message processing sleeps until input comes, the link needs a pass,
+// or `loop_due_ms` (a now_ms moment; none when the loop's own state cannot
+// change without input) has come.
+void polling_pass(Program& prog, std::optional<std::int64_t> loop_due_ms);
 
 // The command bar of a running race (also used by the resume).
 void set_running_buttons(Program& prog);

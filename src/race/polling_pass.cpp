@@ -4,9 +4,13 @@
 
 namespace kvel {
 
-void polling_pass(Program& prog) {
+void polling_pass(Program& prog, std::optional<std::int64_t> loop_due_ms) {
     Platform& p = prog.p;
-    p.process_messages();
+    // The pass takes a key, a frame and a button event: any of them ends
+    // the wait, and so do the loop's own moment and the link's.
+    WakeUp wake{.at_ms = loop_due_ms, .keys = true, .button_events = true};
+    wake_for_link(prog, wake);
+    p.process_messages(wake);
     prog.command_code = p.take_key();
     // read_id_frame reads only when a port is configured and input waits.
     if (read_id_frame(prog)) decode_received_id(prog);

@@ -24,6 +24,12 @@ float race_clock_at(std::int64_t now_ms, std::int64_t race_start_ms) {
     return static_cast<float>(static_cast<long double>(hundredths) / 100);
 }
 
+std::int64_t next_clock_step_ms(std::int64_t now_ms, std::int64_t race_start_ms) {
+    const std::int64_t since = now_ms - race_start_ms;
+    const std::int64_t steps = since >= 0 ? since / 10 : -((-since + 9) / 10);  // floor
+    return race_start_ms + (steps + 1) * 10;
+}
+
 ClockTexts clock_texts(float race_clock) {
     const long double clock = race_clock;
     ClockTexts t;

@@ -17,6 +17,9 @@ int hold_units(float start_delay);
 
 // floor((now - start) / 10) / 100, stored single precision.
 float race_clock_at(std::int64_t now_ms, std::int64_t race_start_ms);
+// The now_ms moment of the race clock's next step after `now_ms`: the next
+// multiple of 10 ms from the start.
+std::int64_t next_clock_step_ms(std::int64_t now_ms, std::int64_t race_start_ms);
 
 struct ClockTexts {
     Text hh, mm, ss, cc;

@@ -47,14 +47,18 @@ Text make_clock_texts(Program& prog) {
     return format_using("@:@:@'@", {prog.clock.clock_hh, prog.clock.clock_mm, prog.clock.clock_ss, prog.clock.clock_cc});
 }
 
+// Whether this pass's clock is more than RELEASE_DELAY_S past the Stop.
+bool stop_release_due(const Program& prog) {
+    return prog.opt.com_port >= 1 &&
+           static_cast<long double>(prog.clock.race_clock) - static_cast<long double>(RELEASE_DELAY_S) >
+               static_cast<long double>(prog.signal.stop_clock) &&
+           prog.signal.stop_state == SIGNAL_MARKED;
+}
+
 void release_stop_mark(Program& prog) {
-    if (prog.opt.com_port >= 1 &&
-        static_cast<long double>(prog.clock.race_clock) - static_cast<long double>(RELEASE_DELAY_S) >
-            static_cast<long double>(prog.signal.stop_clock) &&
-        prog.signal.stop_state == SIGNAL_MARKED) {
-        prog.signal.stop_state = SIGNAL_RELEASED;
-        send_signal(prog, SIGNAL_RELEASE);
-    }
+    if (!stop_release_due(prog)) return;
+    prog.signal.stop_state = SIGNAL_RELEASED;
+    send_signal(prog, SIGNAL_RELEASE);
 }
 
 void clear_entrant(Program& prog, int n) {
@@ -97,14 +101,23 @@ Entry race_loop(Program& prog) {
     std::optional<float> texts_clock;
     Text clock_line;
     for (;;) {
-        prog.clock.race_clock = race_clock_at(p.now_ms(), prog.clock.race_start_ms);
+        const std::int64_t now = p.now_ms();
+        prog.clock.race_clock = race_clock_at(now, prog.clock.race_start_ms);
         if (texts_clock != prog.clock.race_clock) {
             clock_line = make_clock_texts(prog);
             texts_clock = prog.clock.race_clock;
         }
         apply_race_time_limit(prog);
         p.print_at(10, 2, clock_line);
-        polling_pass(prog);
+        // Without input the loop has work again at the clock's next step:
+        // everything it does on its own (the clock shown, the time-up, the
+        // releases, the time-up beeps) follows the race clock, which changes
+        // only there. The Stop's release comes after the polling pass, so a
+        // pass whose clock makes it due does not sleep before it. A pass
+        // never sleeps past a step, so the clock of a pass is still the
+        // clock of the moment its input came.
+        const std::int64_t due = stop_release_due(prog) ? now : next_clock_step_ms(now, prog.clock.race_start_ms);
+        polling_pass(prog, due);
         release_stop_mark(prog);
 
         Text& code = prog.command_code;

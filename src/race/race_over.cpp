@@ -63,7 +63,7 @@ Entry enter_race_over(Program& prog) {
     }
 
     for (;;) {
-        polling_pass(prog);
+        polling_pass(prog, std::nullopt);  // RACE_OVER changes only on input
         Text& code = prog.command_code;
         if (code_is(code, {"r", "R", "-"})) return reset_from_race_over(prog);
         if (code_is(code, {"s", "S", "+"})) return resume_race(prog);

@@ -16,7 +16,8 @@ void run_countdown(Program& prog) {
     prog.clock.start_delay = start_delay_from(p.random());
     for (;;) {
         // Wait for the next change of the seconds; only messages are processed.
-        while (p.time_of_day_text() == prog.clock.start_time_text) p.process_messages();
+        while (p.time_of_day_text() == prog.clock.start_time_text)
+            p.process_messages({.at_ms = p.time_of_day_change_ms()});
         prog.clock.countdown_tick += 1;
         prog.clock.start_time_text = p.time_of_day_text();
         if (prog.clock.countdown_tick == COUNTDOWN_TICKS) {
@@ -54,7 +55,8 @@ Entry start_race(Program& prog) {
     }
     cue_start(prog);
     if (prog.opt.com_port >= 1 && prog.signal.start_signal_state == SIGNAL_MARKED) {
-        while (p.now_ms() - prog.clock.race_start_ms <= START_RELEASE_MS) p.process_messages();
+        const std::int64_t release_ms = prog.clock.race_start_ms + START_RELEASE_MS + 1;  // strictly after
+        while (p.now_ms() < release_ms) p.process_messages({.at_ms = release_ms});
         prog.signal.start_signal_state = SIGNAL_RELEASED;
         send_signal(prog, SIGNAL_RELEASE);
     }

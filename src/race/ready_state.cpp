@@ -40,7 +40,7 @@ Entry ready_reentry(Program& prog) {
     p.set_enabled(prog.ctl.reset, false);
 
     for (;;) {
-        polling_pass(prog);
+        polling_pass(prog, std::nullopt);  // READY changes only on input
         const Text& code = prog.command_code;
         if (code_is(code, {"i", "I"})) run_about_dialog(prog);
         if (code_is(code, {"n", "N"})) {

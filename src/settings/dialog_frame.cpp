@@ -1,5 +1,6 @@
 #include "settings/dialog_frame.h"
 
+#include "link/serial_link.h"
 #include "program/program.h"
 #include "settings/dialogs.h"
 #include "window/form_layouts.h"
@@ -48,7 +49,11 @@ DialogExit run_dialog_frame(Program& prog, const DialogFrame& frame) {
     if (frame.focus_default_button) frame.focus_default_button();
 
     for (;;) {
-        p.process_messages();
+        // A dialog changes only on input: its button events, and frames
+        // where it shows them.
+        WakeUp wake{.at_ms = std::nullopt, .button_events = true};
+        if (frame.reads_frames) wake_for_link(prog, wake);
+        p.process_messages(wake);
         prog.command_code.clear();
         if (frame.before_event) frame.before_event();
         if (p.event_pending()) p.do_events();

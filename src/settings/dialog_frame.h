@@ -25,6 +25,9 @@ struct DialogFrame {
     std::function<void()> focus_default_button;
     // Runs in every pass before the one queued event.
     std::function<void()> before_event;
+    // Whether before_event reads ID frames: the wait between passes then
+    // also ends for input on the port and for the link's own moments.
+    bool reads_frames = false;
     // Acts on command_code; must be set.
     std::function<DialogStep(const Text& code)> dispatch;
     // Leaving: runs before the window is hidden (saving the settings).

@@ -114,6 +114,7 @@ void run_name_id_dialog(Program& prog) {
         focus_dialog_button(prog, kOkButtonSlot, name_id_controls(prog.ed.id).ok_button);
     };
     frame.before_event = [&] { show_received_id(prog); };
+    frame.reads_frames = true;
     frame.dispatch = [&](const Text& code) { return dispatch(prog, rows, code); };
     frame.before_hide = [&] { save_settings(prog); };
     frame.after_main_focus = [&] { show_entrant_names(prog); };

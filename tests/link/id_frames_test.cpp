@@ -162,7 +162,7 @@ TEST(IdFrameTest, BytesAreCollectedOverReadsAndAFrameLeftQuietIsDropped) {
 
         std::vector<ReadFrame> frames;
         for (int t = 0; t <= c.pieces.back().ms + 300; ++t) {
-            if (t > 0) rig.sim.process_messages();  // one millisecond on
+            if (t > 0) rig.sim.process_messages(WakeUp::right_away());  // one millisecond on
             ASSERT_EQ(rig.sim.clock(), start + t);
             if (read_id_frame(rig.prog)) frames.push_back({t, rig.prog.link.rx_id_text});
             ASSERT_EQ(rig.sim.clock(), start + t) << "a read never waits";

@@ -29,7 +29,7 @@ constexpr const char* kBack = "The timing receiver is back: COM3 is open again a
 std::map<std::int64_t, std::string> run_passes(LinkRig& rig, std::int64_t start, std::int64_t ms) {
     std::map<std::int64_t, std::string> frames;
     while (rig.sim.clock() < start + ms) {
-        rig.sim.process_messages();
+        rig.sim.process_messages(WakeUp::right_away());
         if (read_id_frame(rig.prog)) frames[rig.sim.clock() - start] = rig.prog.link.rx_id_text;
     }
     return frames;

@@ -31,10 +31,11 @@ public:
 
     std::int64_t now_ms() override { return s_.now_ms(); }
     Text time_of_day_text() override { return s_.time_of_day_text(); }
+    std::int64_t time_of_day_change_ms() override { return s_.time_of_day_change_ms(); }
     Text date_text() override { return s_.date_text(); }
     void pause_10ms(int units) override { s_.pause_10ms(units); }
     double random() override { return s_.random(); }
-    void process_messages() override { s_.process_messages(); }
+    void process_messages(const WakeUp& w) override { s_.process_messages(w); }
     void process_one_message() override { s_.process_one_message(); }
     void set_event_procedures(EventProcedures* p) override { s_.set_event_procedures(p); }
     void create_form(FormId f, const FormLayout& l) override { s_.create_form(f, l); }

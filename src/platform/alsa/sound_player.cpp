@@ -359,6 +359,14 @@ void SoundPlayer::beep() {
     impl_->push(Impl::Request{Impl::Kind::Beep, {}});
 }
 
+std::chrono::milliseconds SoundPlayer::until_beep_taken() const {
+    const auto now = impl_->clock.steady_now();
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->beeped) return std::chrono::milliseconds{0};
+    const auto left = impl_->last_beep + BEEP_SPACING - now;
+    return left > left.zero() ? std::chrono::ceil<std::chrono::milliseconds>(left) : std::chrono::milliseconds{0};
+}
+
 SoundPlayerCounters SoundPlayer::counters() const {
     const Impl::AtomicCounters& c = impl_->count;
     SoundPlayerCounters out;

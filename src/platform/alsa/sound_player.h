@@ -67,6 +67,10 @@ public:
     // The system beep: a short tone through the same device; still sounds
     // after "close".
     void beep();
+    // How long until the throttle lets the next beep through (zero when it
+    // would now), whole milliseconds rounded up: a caller beeping in a loop
+    // need not ask again before.
+    std::chrono::milliseconds until_beep_taken() const;
 
     SoundPlayerCounters counters() const;
     bool is_loaded(std::string_view file) const;

@@ -31,6 +31,7 @@ public:
     SerialStatus poll_byte(std::uint8_t& byte, LineError& error) override;
     SerialStatus write(std::string_view bytes, std::size_t& written, LineError& error) override;
     void close() override;
+    int input_descriptor() const override { return fd_; }
 
     // The device file of the open port (empty when closed).
     const std::string& device_path() const { return path_; }

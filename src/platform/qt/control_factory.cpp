@@ -14,6 +14,7 @@
 #include "platform/qt/layout_button.h"
 #include "platform/qt/layout_group_box.h"
 #include "platform/qt/layout_label.h"
+#include "platform/qt/slider_edge_scroll_bar.h"
 
 namespace kvel {
 
@@ -125,6 +126,7 @@ QWidget* make_widget(const ControlLayout& layout, QWidget* parent) {
             e->setTabChangesFocus(true);
             e->setLineWrapMode(QPlainTextEdit::WidgetWidth);
             e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            e->setVerticalScrollBar(new SliderEdgeScrollBar);
             e->setVerticalScrollBarPolicy((layout.flags & kVScroll) ? Qt::ScrollBarAlwaysOn
                                                                     : Qt::ScrollBarAlwaysOff);
             e->setFocusPolicy(focus_policy(layout));

@@ -8,8 +8,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
 
 namespace kvel {
 
@@ -55,6 +58,35 @@ void set_control_text(QWidget* widget, ControlKind kind, const QString& text) {
     }
 }
 
+namespace {
+
+// Every lap repaints the whole lap list, and laying out each shown line's
+// glyphs anew at every paint costs more than the lap's own line. So the
+// lines at the top keep their glyphs from one paint to the next; a line
+// that has moved well below what the box shows gives them back (it is laid
+// out anew without them), so that a long race does not keep them all.
+void keep_glyphs_near_top(QPlainTextEdit* e, int new_lines) {
+    QTextDocument* document = e->document();
+    // The new lines, and the one that was on top before, now in a block of
+    // its own.
+    QTextBlock block = document->firstBlock();
+    for (int i = 0; i <= new_lines && block.isValid(); ++i, block = block.next())
+        block.layout()->setCacheEnabled(true);
+    const int shown = e->viewport()->height() / std::max(1, e->fontMetrics().lineSpacing()) + 1;
+    QTextBlock below = document->findBlockByNumber(2 * shown + 1);
+    for (int i = 0; i < new_lines && below.isValid(); ++i, below = below.next()) {
+        QTextLayout* layout = below.layout();
+        if (!layout->cacheEnabled()) continue;
+        // An empty layout without its glyphs: the box lays the line out
+        // again if it is ever scrolled into view.
+        layout->setCacheEnabled(false);
+        layout->beginLayout();
+        layout->endLayout();
+    }
+}
+
+}  // namespace
+
 void prepend_control_text(QWidget* widget, ControlKind kind, const QString& text) {
     if (kind != ControlKind::MultiEdit) {
         set_control_text(widget, kind, text + control_text(widget, kind));
@@ -68,6 +100,7 @@ void prepend_control_text(QWidget* widget, ControlKind kind, const QString& text
     QString plain = text;
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QTextCursor(document).insertText(plain);
+    keep_glyphs_near_top(e, static_cast<int>(plain.count(QLatin1Char('\n'))));
     // The box shows its top with the cursor there, as after a whole new text.
     e->moveCursor(QTextCursor::Start);
     e->verticalScrollBar()->setValue(0);

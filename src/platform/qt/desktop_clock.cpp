@@ -40,6 +40,13 @@ std::string DesktopClock::time_of_day_text() const {
     return two_digit_triple(tm.tm_hour, tm.tm_min, tm.tm_sec, ':');
 }
 
+std::int64_t DesktopClock::time_of_day_change_ms() const {
+    using namespace std::chrono;
+    // Whole milliseconds gone of this second: the rest of it, rounded up.
+    const auto into_second = floor<milliseconds>(clock_.wall_now().time_since_epoch()).count() % 1000;
+    return now_ms() + (1000 - into_second);
+}
+
 std::string DesktopClock::date_text() const {
     const std::tm tm = local_time(clock_.wall_now());
     return two_digit_triple(tm.tm_year, tm.tm_mon + 1, tm.tm_mday, '/');

@@ -14,6 +14,9 @@ public:
     explicit DesktopClock(const ClockSource& clock = system_clock_source());
     std::int64_t now_ms() const;
     std::string time_of_day_text() const;  // hh:mm:ss, local
+    // The now_ms moment at which time_of_day_text next changes: the next
+    // whole second of the calendar clock.
+    std::int64_t time_of_day_change_ms() const;
     std::string date_text() const;         // yy/mm/dd, local
     void sleep_ms(int ms) const;
 

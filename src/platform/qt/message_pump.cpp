@@ -6,16 +6,26 @@
 
 namespace kvel {
 
-MessagePump::MessagePump() {
+MessagePump::MessagePump() : input_(QSocketNotifier::Read) {
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
 }
 
-void MessagePump::pump(std::chrono::milliseconds max_wait) {
+void MessagePump::stop_watching() { input_.setEnabled(false); }
+
+void MessagePump::pump(std::optional<std::chrono::milliseconds> max_wait, int watched_fd) {
+    if (watched_fd < 0 || watched_fd != input_.socket()) {
+        stop_watching();
+        if (watched_fd >= 0) input_.setSocket(watched_fd);
+    }
+    if (watched_fd >= 0) input_.setEnabled(true);
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    const bool handled = dispatcher->processEvents(QEventLoop::AllEvents);
-    if (!handled && max_wait.count() > 0) {
-        wake_.start(max_wait);
+    if (max_wait && max_wait->count() == 0) {
+        dispatcher->processEvents(QEventLoop::AllEvents);
+    } else {
+        // One waiting round: what is pending is handled without waiting,
+        // and only when nothing is does it sleep.
+        if (max_wait) wake_.start(*max_wait);
         dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         wake_.stop();
     }

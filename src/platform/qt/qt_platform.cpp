@@ -21,8 +21,9 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// An idle polling pass waits this long at most for the next window event.
-constexpr milliseconds kIdleWait{1};
+// A port without a descriptor to watch is looked at this often while a
+// loop that reads it sleeps.
+constexpr milliseconds kUnwatchedPortWait{1};
 
 std::size_t slot(FormId form) { return static_cast<std::size_t>(form); }
 
@@ -38,6 +39,10 @@ QtPlatform::QtPlatform(std::filesystem::path working_dir, std::unique_ptr<Serial
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
+void QtPlatform::prepare_window_system() {
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 QtPlatform::~QtPlatform() {
     for (QPointer<FormWindow>& w : forms_) delete w.data();
 }
@@ -46,14 +51,16 @@ QtPlatform::~QtPlatform() {
 
 std::int64_t QtPlatform::now_ms() { return clock_.now_ms(); }
 Text QtPlatform::time_of_day_text() { return clock_.time_of_day_text(); }
+std::int64_t QtPlatform::time_of_day_change_ms() { return clock_.time_of_day_change_ms(); }
 Text QtPlatform::date_text() { return clock_.date_text(); }
 void QtPlatform::pause_10ms(int units) { clock_.sleep_ms(units * 10); }
 double QtPlatform::random() { return random_.next(); }
 
 // ---- message processing ----
 
-void QtPlatform::pump(milliseconds max_wait) {
-    pump_.pump(max_wait);
+void QtPlatform::pump(std::optional<milliseconds> max_wait, int watched_fd) {
+    put_pending_lines();
+    pump_.pump(max_wait, watched_fd);
     if (frames_.take_change())
         for (QPointer<FormWindow>& w : forms_)
             if (w) w->sync_frame();
@@ -63,14 +70,36 @@ void QtPlatform::end_if_main_closed() const {
     if (main_closed_) throw ProgramEnd{0};
 }
 
-void QtPlatform::process_messages() {
-    pump(kIdleWait);
+std::optional<milliseconds> QtPlatform::longest_wait(const WakeUp& wake) {
+    if ((wake.keys && keys_.size() > 0) || (wake.button_events && !events_.empty())) return milliseconds{0};
+    std::optional<milliseconds> wait;
+    auto at_most = [&wait](milliseconds m) { wait = wait ? std::min(*wait, m) : m; };
+    if (wake.at_ms) {
+        // now_ms counts whole milliseconds gone, so a wait of the difference
+        // ends at the moment or just after it, never before.
+        const std::int64_t now = now_ms();
+        at_most(milliseconds{*wake.at_ms > now ? *wake.at_ms - now : 0});
+    }
+    if (beep_asked_) at_most(sound_->until_beep_taken());
+    if (wake.serial_input && serial_->is_open() && serial_->input_descriptor() < 0) at_most(kUnwatchedPortWait);
+    return wait;
+}
+
+void QtPlatform::process_messages(const WakeUp& wake) {
+    const int watched_fd = wake.serial_input && serial_->is_open() ? serial_->input_descriptor() : -1;
+    pump(longest_wait(wake), watched_fd);
+    beep_asked_ = false;
     end_if_main_closed();
 }
 
 void QtPlatform::process_one_message() {
-    pump(milliseconds{0});
+    pump(milliseconds{0}, -1);
     end_if_main_closed();
+}
+
+void QtPlatform::settle_before_own_loop() {
+    put_pending_lines();
+    pump_.stop_watching();
 }
 
 // ---- window reports ----
@@ -110,10 +139,27 @@ FormWindow& QtPlatform::existing(FormId form, std::string_view place) {
     return *w;
 }
 
-const FormWindow::Control& QtPlatform::control(const ControlRef& ref, std::string_view place) {
+const FormWindow::Control& QtPlatform::found_control(const ControlRef& ref, std::string_view place) {
     const FormWindow::Control* c = existing(ref.form, place).find(ref.name);
     if (!c) fail(place, "There is no control named " + ref.name + ".");
     return *c;
+}
+
+const FormWindow::Control& QtPlatform::control(const ControlRef& ref, std::string_view place) {
+    const FormWindow::Control& c = found_control(ref, place);
+    put_pending_lines(c.widget);
+    return c;
+}
+
+void QtPlatform::put_pending_lines(const QWidget* only) {
+    for (auto line = pending_lines_.begin(); line != pending_lines_.end();) {
+        if (only && line->box != only) {
+            ++line;
+            continue;
+        }
+        if (line->box) prepend_control_text(line->box, ControlKind::MultiEdit, line->text);
+        line = pending_lines_.erase(line);
+    }
 }
 
 FormWindow* QtPlatform::window(FormId form) const { return forms_[slot(form)]; }
@@ -182,7 +228,7 @@ void QtPlatform::run_modal_form(FormId form, const FormLayout& layout) {
     w->raise();
     w->activateWindow();
     while (forms_[slot(form)]) {
-        process_messages();
+        process_messages({.at_ms = std::nullopt, .button_events = true});
         if (event_pending()) do_events();
     }
 }
@@ -200,8 +246,19 @@ void QtPlatform::set_text(const ControlRef& ref, std::string_view text) {
 }
 
 void QtPlatform::prepend_text(const ControlRef& ref, std::string_view text) {
-    const FormWindow::Control& c = control(ref, "prepend_text");
-    prepend_control_text(c.widget, c.layout->kind, from_cp932(text));
+    const FormWindow::Control& c = found_control(ref, "prepend_text");
+    if (c.layout->kind != ControlKind::MultiEdit) {
+        put_pending_lines(c.widget);
+        prepend_control_text(c.widget, c.layout->kind, from_cp932(text));
+        return;
+    }
+    for (PendingLines& lines : pending_lines_) {
+        if (lines.box == c.widget) {
+            lines.text.prepend(from_cp932(text));
+            return;
+        }
+    }
+    pending_lines_.push_back({c.widget, from_cp932(text)});
 }
 
 Text QtPlatform::get_text(const ControlRef& ref) {
@@ -275,7 +332,7 @@ void QtPlatform::run_one_event() {
 void QtPlatform::do_events() {
     end_if_main_closed();
     if (events_.empty()) {
-        pump(milliseconds{0});
+        pump(milliseconds{0}, -1);
         end_if_main_closed();
     }
     if (!events_.empty()) run_one_event();
@@ -284,11 +341,13 @@ void QtPlatform::do_events() {
 // ---- dialogs ----
 
 bool QtPlatform::ask_ok_cancel(std::string_view caption, std::string_view text) {
+    settle_before_own_loop();
     return ask_ok_cancel_box(owner(), from_cp932(caption), from_cp932(text));
 }
 
 Text QtPlatform::save_file_dialog(std::string_view initial_name, std::string_view filter) {
     const QString directory = QFile::decodeName(QByteArray::fromStdString(working_dir_.string()));
+    settle_before_own_loop();
     const QString chosen = save_file_name(owner(), directory, from_cp932(initial_name), from_cp932(filter));
     if (chosen.isEmpty()) return "\x1B";
     // The path goes to the file system as it is: its own bytes, not text.
@@ -303,6 +362,7 @@ void QtPlatform::report_error(int number, std::string_view place, std::string_vi
     const QString place_text = from_cp932(place), words = from_cp932(text);
     std::fprintf(stderr, "%s: error %d in %s: %s\n", kProductTitle, number, place_text.toLocal8Bit().constData(),
                  words.toLocal8Bit().constData());
+    settle_before_own_loop();
     error_box(owner(), number, place_text, words);
 }
 
@@ -310,6 +370,9 @@ void QtPlatform::report_error(int number, std::string_view place, std::string_vi
 
 void QtPlatform::set_clipboard(std::string_view text) { put_on_clipboard(text); }
 void QtPlatform::mci_command(std::string_view command) { sound_->command(command); }
-void QtPlatform::beep() { sound_->beep(); }
+void QtPlatform::beep() {
+    sound_->beep();
+    beep_asked_ = true;
+}
 
 }  // namespace kvel

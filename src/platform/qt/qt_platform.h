@@ -6,8 +6,11 @@
 
 #include <QPointer>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/alsa/sound_player.h"
 #include "platform/input_queues.h"
@@ -30,16 +33,23 @@ public:
                         std::unique_ptr<SoundPlayer> sound = nullptr,
                         const ClockSource& clock = system_clock_source());
     ~QtPlatform() override;
+    // Settings of the window system's connection, made before the
+    // QApplication is: window contents go to an X server through the
+    // connection, not through shared memory. Qt waits for the server to
+    // have read shared memory before it paints there again, a round trip
+    // on every repaint of the clock; sending its few pixels costs less.
+    static void prepare_window_system();
     QtPlatform(const QtPlatform&) = delete;
     QtPlatform& operator=(const QtPlatform&) = delete;
 
     // ---- Platform ----
     std::int64_t now_ms() override;
     Text time_of_day_text() override;
+    std::int64_t time_of_day_change_ms() override;
     Text date_text() override;
     void pause_10ms(int units) override;
     double random() override;
-    void process_messages() override;
+    void process_messages(const WakeUp& wake) override;
     void process_one_message() override;
     void set_event_procedures(EventProcedures* procedures) override;
     void create_form(FormId form, const FormLayout& layout) override;
@@ -93,10 +103,22 @@ private:
 
     [[noreturn]] void fail(std::string_view place, std::string_view what);
     FormWindow& existing(FormId form, std::string_view place);
+    const FormWindow::Control& found_control(const ControlRef& ref, std::string_view place);
+    // The control, with any lines still waiting for it put in first.
     const FormWindow::Control& control(const ControlRef& ref, std::string_view place);
+    // Lines for lap lists go in at the next message processing, where the
+    // window is repainted, or before their box is used again: laying them
+    // out costs more than the rest of a lap, and the lap reaches the
+    // clipboard without waiting for it. `only` limits it to one box.
+    void put_pending_lines(const QWidget* only = nullptr);
+    // Before a box or dialog that runs an event loop of its own.
+    void settle_before_own_loop();
     TextGrid& grid(std::string_view place);
     QWidget* owner() const;  // the main window, when it is there
-    void pump(std::chrono::milliseconds max_wait);
+    // How long a processing point may sleep: none when only a window
+    // message or the watched port can end the wait.
+    std::optional<std::chrono::milliseconds> longest_wait(const WakeUp& wake);
+    void pump(std::optional<std::chrono::milliseconds> max_wait, int watched_fd);
     void end_if_main_closed() const;
     void run_one_event();
 
@@ -110,8 +132,14 @@ private:
     EventProcedures* procedures_ = nullptr;
     std::array<QPointer<FormWindow>, kFormCount> forms_{};
     bool main_closed_ = false;
+    bool beep_asked_ = false;  // since the last processing point
     KeyBuffer keys_;
     EventQueue events_;
+    struct PendingLines {
+        QPointer<QWidget> box;
+        QString text;  // in front of the box's text
+    };
+    std::vector<PendingLines> pending_lines_;
     int text_colour_ = 0;
 };
 

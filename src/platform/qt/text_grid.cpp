@@ -36,6 +36,8 @@ QRect TextGrid::cell_rect(int column, int row) const {
     return {column * cell_w_, row * cell_h_, cell_w_, cell_h_};
 }
 
+QPoint TextGrid::text_origin(int column, int row) const { return {column * cell_w_, row * cell_h_ + baseline_}; }
+
 bool TextGrid::in_grid(int column, int row) const {
     return column >= 0 && column < columns_ && row >= 0 && row < rows_;
 }
@@ -44,7 +46,10 @@ void TextGrid::touch_cells(int row, int first_column, int last_column) {
     // One cell of margin on each side: a double-byte character spans two.
     first_column = std::max(0, first_column - 1);
     last_column = std::min(columns_ - 1, last_column + 1);
-    update(QRect(cell_rect(first_column, row).topLeft(), cell_rect(last_column, row).bottomRight()));
+    // Painted at once: the clock's print is the one thing of its pass to
+    // show, and painting it then spares the pass after it that a paint
+    // left for the next message processing would bring.
+    repaint(QRect(cell_rect(first_column, row).topLeft(), cell_rect(last_column, row).bottomRight()));
 }
 
 void TextGrid::print(int column, int row, std::string_view text, QColor colour) {
@@ -99,6 +104,34 @@ void TextGrid::paintEvent(QPaintEvent* event) {
     for (int row = first_row; row <= last_row; ++row) paint_row(painter, row, first_column, last_column);
 }
 
+// The grid's font draws without antialiasing: every pixel of a glyph is
+// the full text colour or untouched. So a glyph drawn once onto a
+// transparent image and put on the cells is the very pixels drawing its
+// text there gives, without laying the text out again on every repaint.
+const TextGrid::Glyph& TextGrid::glyph(std::string_view character, QRgb colour) {
+    quint64 key = colour;
+    for (char byte : character) key = (key << 8) | static_cast<unsigned char>(byte);
+    key |= quint64{character.size()} << 56;
+    if (auto found = glyphs_.constFind(key); found != glyphs_.constEnd()) return *found;
+    const QString text = cp932_to_unicode(character);
+    // Room for a glyph that reaches a cell beyond its own on every side.
+    const QPoint origin(2 * cell_w_, cell_h_ + baseline_);
+    QImage canvas(6 * cell_w_, 3 * cell_h_, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        painter.setFont(font_);
+        painter.setPen(QColor::fromRgb(colour));
+        painter.drawText(origin, text);
+    }
+    QRect inked;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (qAlpha(canvas.pixel(x, y)) != 0) inked |= QRect(x, y, 1, 1);
+    if (inked.isEmpty()) return *glyphs_.insert(key, Glyph{});  // a character without ink
+    return *glyphs_.insert(key, Glyph{canvas.copy(inked), inked.topLeft() - origin});
+}
+
 void TextGrid::paint_row(QPainter& painter, int row, int first_column, int last_column) {
     const std::string& cells = cells_[static_cast<std::size_t>(row)];
     const std::vector<QRgb>& ink = ink_[static_cast<std::size_t>(row)];
@@ -108,12 +141,11 @@ void TextGrid::paint_row(QPainter& painter, int row, int first_column, int last_
         const auto b = static_cast<unsigned char>(cells[static_cast<std::size_t>(c)]);
         const int width = (is_lead_byte(b) && c + 1 < columns_) ? 2 : 1;
         if (b != 0 && c + width - 1 >= first_column) {
-            const QString glyph = cp932_to_unicode(std::string_view(&cells[static_cast<std::size_t>(c)],
-                                                                    static_cast<std::size_t>(width)));
-            if (glyph != QLatin1String(" ")) {
-                painter.setPen(QColor::fromRgb(ink[static_cast<std::size_t>(c)]));
-                painter.drawText(QPoint(c * cell_w_, row * cell_h_ + baseline_), glyph);
-            }
+            const Glyph& drawn = glyph(std::string_view(&cells[static_cast<std::size_t>(c)],
+                                                        static_cast<std::size_t>(width)),
+                                       ink[static_cast<std::size_t>(c)]);
+            if (!drawn.ink.isNull())
+                painter.drawImage(text_origin(c, row) + drawn.offset, drawn.ink);
         }
         c += width;
     }

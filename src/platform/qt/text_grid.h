@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
@@ -27,6 +28,10 @@ public:
     QSize cell_size() const { return {cell_w_, cell_h_}; }
     QRect cell_rect(int column, int row) const;
     bool in_grid(int column, int row) const;
+    // The font the cells are printed in, and where in a cell its text
+    // stands (the start of its base line).
+    const QFont& text_font() const { return font_; }
+    QPoint text_origin(int column, int row) const;
 
     // Code page 932 text from a cell on; bytes past the last column are cut.
     // The caller has checked the position.
@@ -44,6 +49,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A character drawn once in one colour: its inked pixels, placed
+    // relative to the point its text is drawn at.
+    struct Glyph {
+        QImage ink;
+        QPoint offset;
+    };
+    // The character of one or two code page 932 bytes.
+    const Glyph& glyph(std::string_view character, QRgb colour);
     void paint_row(class QPainter& painter, int row, int first_column, int last_column);
     void touch_cells(int row, int first_column, int last_column);
 
@@ -54,6 +67,7 @@ private:
     QImage drawing_;                       // transparent where nothing was drawn
     std::vector<std::string> cells_;       // rows x columns bytes
     std::vector<std::vector<QRgb>> ink_;   // colour of each cell
+    QHash<quint64, Glyph> glyphs_;  // by character bytes and colour
 };
 
 }  // namespace kvel

@@ -166,7 +166,7 @@ void SimPlatform::run_modal_form(FormId form, const FormLayout& layout) {
     while (find_form(form)) {
         if (on_modal_form) on_modal_form(*this, form);
         if (!find_form(form)) break;
-        process_messages();
+        process_messages({.at_ms = std::nullopt, .button_events = true});
         if (event_pending()) do_events();
     }
 }

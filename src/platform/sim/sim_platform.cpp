@@ -109,6 +109,8 @@ Text SimPlatform::time_of_day_text() {
     return two_digits(seconds / 3600) + ":" + two_digits(seconds / 60 % 60) + ":" + two_digits(seconds % 60);
 }
 
+std::int64_t SimPlatform::time_of_day_change_ms() { return (clock_ / 1000 + 1) * 1000; }
+
 Text SimPlatform::date_text() {
     using namespace std::chrono;
     const year_month_day start{year{2000 + yy_}, month{static_cast<unsigned>(mm_)}, day{static_cast<unsigned>(dd_)}};
@@ -136,12 +138,52 @@ void SimPlatform::guard_spin() {
 
 // ---- message processing ----
 
-void SimPlatform::process_messages() { processing_point(false); }
+void SimPlatform::process_messages(const WakeUp& wake) {
+    if (!sleeps) {
+        advance(step_ms);
+        processing_point(false);
+        return;
+    }
+    sleep_until_woken(wake);
+    processing_point(false);
+}
 
-void SimPlatform::process_one_message() { processing_point(true); }
+void SimPlatform::process_one_message() {
+    advance(step_ms);
+    processing_point(true);
+}
+
+bool SimPlatform::wait_ends_at_once(const WakeUp& wake) {
+    if (!script_.empty() && script_.begin()->first <= clock_) return true;  // a message waits
+    if (wake.keys && keys_.size() > 0) return true;
+    if (wake.button_events && !events_.empty()) return true;
+    if (wake.serial_input && port.is_open() && !serial_override) {
+        port.deliver_due();
+        // What a real line shows as readable: bytes, a line error, a device gone.
+        if (!port.rx_.empty() || port.pending_error_ != LineError::None || port.unplugged_) return true;
+    }
+    return false;
+}
+
+void SimPlatform::sleep_until_woken(const WakeUp& wake) {
+    const bool beeped = beep_asked_;
+    beep_asked_ = false;
+    WakeUp until = wake;
+    if (wait_ends_at_once(wake)) {
+        until.at_ms = clock_;
+    } else {
+        if (!script_.empty()) until.no_later_than(script_.begin()->first);
+        if (wake.serial_input && serial().is_open())
+            until.no_later_than(serial_override ? std::optional(clock_ + step_ms) : next_serial_time());
+        if (beeped) until.no_later_than(clock_ + step_ms);
+    }
+    // Nothing can end the wait: the program would sleep for good.
+    const std::int64_t woke = until.at_ms ? std::max(*until.at_ms, clock_) : std::max(deadline_ms + 1, clock_);
+    waits.push_back(Wait{clock_, wake, woke});
+    if (woke > clock_) advance(woke - clock_);
+}
 
 void SimPlatform::processing_point(bool one_message) {
-    advance(step_ms);
     if (clock_ > deadline_ms) {
         record("deadline", "", "");
         throw ProgramEnd{-1};
@@ -245,6 +287,7 @@ void SimPlatform::mci_command(std::string_view command) {
 }
 
 void SimPlatform::beep() {
+    beep_asked_ = true;
     ++beeps;
     beep_times.push_back(clock_);
 }

@@ -12,6 +12,16 @@
 // hardware, not messages: they reach the port's receive queue as soon as
 // the port is next looked at at or after their time.
 //
+// Sleeping (`sleeps` set): process_messages waits as the desktop platform
+// does, so that a test sees when the program asks to be woken. A point
+// that finds a scripted action due, or input waiting that its wake-up
+// names, waits for nothing; otherwise the clock moves on to the first of:
+// the wake-up's moment, the next scripted action, the next scripted serial
+// bytes (when it names the port), and one step after a beep (the simulated
+// sound device takes a beep every step). A wait that nothing can end runs
+// into the deadline. Every wait is kept in `waits`. process_one_message
+// and pauses move the clock as without sleeping.
+//
 // Ends: a closed main window throws ProgramEnd{0} at the next processing
 // point or do_events; a platform failure (missing form or control, a print
 // outside the text grid, a closed port used) records an "error" and throws
@@ -158,6 +168,7 @@ public:
 
     // ---- set-up ----
     std::int64_t step_ms = 1;
+    bool sleeps = false;
     // Time of day at the start (ms since midnight) and the date. Moves the
     // deadline by as much as the start moved.
     void set_start(std::int64_t ms_of_day, int yy = 24, int mm = 6, int dd = 30);
@@ -225,6 +236,14 @@ public:
     std::vector<std::string> mci;  // commands in order (times in the "mci" records)
     int beeps = 0;
     std::vector<std::int64_t> beep_times;
+    // The waits of a sleeping platform: when the point began, what the
+    // program named, and when it woke.
+    struct Wait {
+        std::int64_t ms;
+        WakeUp wake;
+        std::int64_t woke_ms;
+    };
+    std::vector<Wait> waits;
     int clicks_dropped = 0;  // beyond the 64 waiting events
     std::size_t key_buffer_size() const { return keys_.size(); }
     std::size_t event_queue_size() const { return events_.size(); }
@@ -244,10 +263,11 @@ public:
     // ---- Platform ----
     std::int64_t now_ms() override;
     Text time_of_day_text() override;
+    std::int64_t time_of_day_change_ms() override;
     Text date_text() override;
     void pause_10ms(int units) override;
     double random() override;
-    void process_messages() override;
+    void process_messages(const WakeUp& wake) override;
     void process_one_message() override;
     void set_event_procedures(EventProcedures* procedures) override;
     void create_form(FormId form, const FormLayout& layout) override;
@@ -288,6 +308,8 @@ private:
     friend class SimSerialPort;
     void advance(std::int64_t ms);
     void processing_point(bool one_message);
+    void sleep_until_woken(const WakeUp& wake);
+    bool wait_ends_at_once(const WakeUp& wake);
     void end_if_main_closed();
     void fire_serial_due();
     std::optional<std::int64_t> next_serial_time() const;
@@ -323,6 +345,7 @@ private:
     int grid_cols_ = 0, grid_rows_ = 0;
     std::vector<std::string> drawing_;
     std::int64_t spin_ = 0;  // polls since the clock last moved
+    bool beep_asked_ = false;  // since the last processing point
     UnseededRandom random_;
 };
 

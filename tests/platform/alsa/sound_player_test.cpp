@@ -127,6 +127,26 @@ TEST_F(SoundPlayerTest, BeepBurstIsThinnedToSpacedTones) {
     EXPECT_EQ(player.counters().beeps_accepted, c.beeps_accepted + 1);
 }
 
+// A loop that beeps until a moment sleeps between its requests until the
+// player takes the next one: the player tells how long that is.
+TEST_F(SoundPlayerTest, TellsWhenItTakesTheNextBeep) {
+    ManualClock clock;
+    SoundPlayer player(dir.path(), NO_DEVICE, clock);
+    EXPECT_EQ(player.until_beep_taken(), 0ms) << "nothing beeped yet";
+    player.beep();
+    EXPECT_EQ(player.until_beep_taken(), SoundPlayer::BEEP_SPACING);
+    clock.advance(30ms);
+    player.beep();  // too soon: dropped, and the spacing runs on from the tone
+    EXPECT_EQ(player.until_beep_taken(), SoundPlayer::BEEP_SPACING - 30ms);
+    clock.advance(SoundPlayer::BEEP_SPACING - 31ms);
+    EXPECT_EQ(player.until_beep_taken(), 1ms);
+    clock.advance(1ms);
+    EXPECT_EQ(player.until_beep_taken(), 0ms);
+    player.beep();
+    EXPECT_EQ(player.counters().beeps_accepted, 2u) << "taken when it was said to be";
+    EXPECT_EQ(player.until_beep_taken(), SoundPlayer::BEEP_SPACING);
+}
+
 TEST_F(SoundPlayerTest, FloodOfPlaysIsHandledOrDroppedAndDestructionJoins) {
     {
         SoundPlayer player(dir.path(), NO_DEVICE);

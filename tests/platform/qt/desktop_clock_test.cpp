@@ -44,5 +44,24 @@ TEST(DesktopClock, CountRunsOnAcrossMidnightWhileTheTextsShowTheLocalTime) {
     EXPECT_EQ(desktop.time_of_day_text(), "23:00:00");
 }
 
+TEST(DesktopClock, TellsTheMomentTheTimeOfDayTextChanges) {
+    for (int into_second : {0, 1, 250, 999}) {
+        SCOPED_TRACE(into_second);
+        test::ManualClock clock(local_time(2024, 6, 30, 12, 0, 0, into_second));
+        const DesktopClock desktop(clock);
+        const std::int64_t change = desktop.time_of_day_change_ms();
+        EXPECT_EQ(change - desktop.now_ms(), 1000 - into_second);
+        clock.advance(std::chrono::milliseconds(change - desktop.now_ms() - 1));
+        EXPECT_EQ(desktop.time_of_day_text(), "12:00:00") << "a millisecond before";
+        clock.advance(1ms);
+        EXPECT_EQ(desktop.time_of_day_text(), "12:00:01");
+    }
+    // The calendar clock set to another time: the moment follows its seconds.
+    test::ManualClock clock(local_time(2024, 6, 30, 12, 0, 0, 100));
+    const DesktopClock desktop(clock);
+    clock.shift_wall(-400ms);
+    EXPECT_EQ(desktop.time_of_day_change_ms() - desktop.now_ms(), 300);
+}
+
 }  // namespace
 }  // namespace kvel

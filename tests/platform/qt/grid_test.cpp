@@ -3,10 +3,14 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTest>
 
+#include "platform/qt/cp932.h"
+#include "platform/qt/grid_palette.h"
 #include "platform/qt/text_grid.h"
 #include "qt_fixture.h"
+#include "shared/cp932_chars.h"
 
 namespace kvel::qt_test {
 namespace {
@@ -132,6 +136,57 @@ TEST_F(GridTest, OnlyChangedCellsAreRepainted) {
     main.hide();
     main.show();
     EXPECT_EQ(grab(), before);
+}
+
+// Printed characters are the very pixels the grid's font draws at their
+// cells: in both text colours, on the panel and on the window's ground,
+// single-byte and double-byte, also where a print covers an earlier one.
+TEST_F(GridTest, PrintedCharactersAreThePixelsTheFontDraws) {
+    show_main();
+    platform_->draw_box(56, 32, 180, 53, 15);
+    platform_->draw_line(55, 32, 182, 32, 0);
+    QImage expected = grab();
+
+    platform_->set_text_colour(0);
+    platform_->print_at(0, 2, " Time :   12:34:56'78");
+    platform_->set_text_colour(1);
+    platform_->print_at(10, 2, "90:12");  // over the first digits, in the other colour
+    struct Segment {
+        int column, row, colour;
+        std::string text;
+    };
+    // What the rows hold in the end, left to right.
+    const Segment segments[] = {
+        {0, 2, 0, " Time :   "},
+        {10, 2, 1, "90:12"},
+        {15, 2, 0, ":56'78"},
+        {0, 4, 1, "0123456789:'"},
+        {3, 5, 0, "AbgjQy|/_*@W%"},
+        {1, 6, 0, "\x8c\x76\x91\xaa \xb1\xb2 \x83\x5e\x83\x43"},  // kanji, half-width kana, katakana
+        {58, 7, 1, "\x8c\x76"},  // a double-byte character in the last two columns
+    };
+    for (const Segment& s : segments) {
+        if (s.row == 2) continue;
+        platform_->set_text_colour(s.colour);
+        platform_->print_at(s.column, s.row, s.text);
+    }
+    for (int i = 0; i < 3; ++i) platform_->print_at(58, 7, "\x8c\x76");  // printed again: unchanged
+    const QImage printed = grab();
+
+    expected = expected.convertToFormat(printed.format());
+    QPainter painter(&expected);
+    painter.setFont(grid().text_font());
+    for (const Segment& s : segments) {
+        painter.setPen(text_palette_colour(s.colour));
+        for (std::size_t i = 0; i < s.text.size();) {
+            const std::size_t width = is_lead_byte(static_cast<unsigned char>(s.text[i])) ? 2 : 1;
+            painter.drawText(grid().text_origin(s.column + static_cast<int>(i), s.row),
+                             cp932_to_unicode(std::string_view(s.text).substr(i, width)));
+            i += width;
+        }
+    }
+    painter.end();
+    EXPECT_EQ(printed, expected);
 }
 
 TEST_F(GridTest, ClearingTakesPrintsAndDrawingsAway) {

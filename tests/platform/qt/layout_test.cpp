@@ -10,6 +10,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QScrollBar>
 #include <QTest>
 
@@ -164,6 +167,7 @@ TEST_F(QtPlatformTest, LinesPutOnTopOfALapListLeaveItAsAWholeNewTextWould) {
         whole.insert(0, lines);
     };
     for (int lap = 1; lap <= 30; ++lap) put((lap < 10 ? "0" : "") + std::to_string(lap) + ": 12.34\r\n");
+    platform_->process_one_message();  // the lines are in the box; the operator acts on it
     box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
     QTextCursor clicked = box->textCursor();
     clicked.setPosition(40);
@@ -189,6 +193,113 @@ TEST_F(QtPlatformTest, LinesPutOnTopOfALapListLeaveItAsAWholeNewTextWould) {
     platform_->set_text(label, "cd");
     platform_->prepend_text(label, "ab");
     EXPECT_EQ(platform_->get_text(label), "abcd");
+}
+
+// A lap list takes its new lines at the next message processing, where the
+// window is repainted; whoever reads or writes the box first, or a box with
+// an event loop of its own, finds them in already.
+TEST_F(QtPlatformTest, LinesForALapListGoInWhenTheBoxIsNextUsedOrShown) {
+    show_main();
+    const ControlRef laps{FormId::MainForm, "EDIT2"};
+    auto* box = static_cast<QPlainTextEdit*>(widget(FormId::MainForm, "EDIT2"));
+    auto shown_text = [&] { return box->toPlainText().toStdString(); };
+
+    platform_->prepend_text(laps, "1: 30.50\r\n");
+    platform_->prepend_text(laps, "2: 61.07\r\n");
+    EXPECT_EQ(platform_->get_text(laps), "2: 61.07\r\n1: 30.50\r\n");
+
+    platform_->prepend_text(laps, "3: 91.60\r\n");
+    platform_->set_text({FormId::MainForm, "EDIT1"}, "91.60");  // another box
+    platform_->process_messages(WakeUp::right_away());
+    EXPECT_EQ(shown_text(), "3: 91.60\n2: 61.07\n1: 30.50\n");
+
+    platform_->prepend_text(laps, "4: 99.99\r\n");
+    platform_->set_text(laps, "");  // the box emptied: nothing comes back later
+    platform_->process_messages(WakeUp::right_away());
+    EXPECT_EQ(shown_text(), "");
+
+    platform_->prepend_text(laps, "1: 10.00\r\n");
+    std::string during_question;
+    with_modal_answer([&] { platform_->ask_ok_cancel("Korvik Vimo", "Korvik Vimo Exit ?"); },
+                      [&](QWidget* question) {
+                          during_question = shown_text();
+                          question->close();
+                      });
+    EXPECT_EQ(during_question, "1: 10.00\n");
+
+    platform_->prepend_text(laps, "2: 20.00\r\n");
+    platform_->create_form(FormId::MainForm, test_main_layout());  // the box is gone
+    platform_->process_messages(WakeUp::right_away());
+    EXPECT_EQ(platform_->get_text(laps), "");
+}
+
+// The lines at the top of a lap list keep their laid-out glyphs between
+// repaints, those far below give them back; scrolled down, the box still
+// shows what a whole new text would.
+TEST_F(QtPlatformTest, ALapListKeepsTheGlyphsOfItsTopLinesOnly) {
+    show_main();
+    const ControlRef laps{FormId::MainForm, "EDIT2"};
+    auto* box = static_cast<QPlainTextEdit*>(widget(FormId::MainForm, "EDIT2"));
+    std::string whole;
+    for (int lap = 1; lap <= 300; ++lap) {
+        const std::string line = std::to_string(lap) + ": 12.34\r\n";
+        platform_->prepend_text(laps, lap % 50 == 0 ? "Goal\r\n" + line : line);
+        whole.insert(0, lap % 50 == 0 ? "Goal\r\n" + line : line);
+        platform_->process_one_message();
+    }
+    int keeping = 0;
+    for (QTextBlock b = box->document()->firstBlock(); b.isValid(); b = b.next()) keeping += b.layout()->cacheEnabled();
+    const int shown = box->viewport()->height() / box->fontMetrics().lineSpacing() + 1;
+    EXPECT_TRUE(box->document()->firstBlock().layout()->cacheEnabled());
+    EXPECT_LE(keeping, 2 * shown + 2) << "of " << box->document()->blockCount() << " lines";
+
+    for (int value : {150, box->verticalScrollBar()->maximum()}) {
+        box->verticalScrollBar()->setValue(value);
+        QCoreApplication::processEvents();
+        const QImage shown_now = box->grab().toImage();
+        platform_->set_text(laps, whole);
+        box->verticalScrollBar()->setValue(value);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown_now, box->grab().toImage()) << "scrolled to " << value;
+    }
+}
+
+// A lap list's scroll bar repaints only the rows its slider changes; what
+// the window shows is still what painting the whole bar gives, lap after
+// lap while the slider shortens, after the operator scrolled, and with the
+// mouse over the bar.
+TEST_F(QtPlatformTest, ALapListsScrollBarShowsWhatAWholeRepaintShows) {
+    FormWindow& main = show_main();
+    const ControlRef laps{FormId::MainForm, "EDIT2"};
+    auto* box = static_cast<QPlainTextEdit*>(widget(FormId::MainForm, "EDIT2"));
+    QScrollBar* bar = box->verticalScrollBar();
+    QImage whole;  // the bar painted whole, as it stands
+    auto shown_as_whole = [&] {
+        QCoreApplication::processEvents();
+        const QRect area(bar->mapTo(&main, QPoint(0, 0)), bar->size());
+        const QImage screen =
+            main.screen()->grabWindow(main.winId(), area.x(), area.y(), area.width(), area.height()).toImage();
+        whole = bar->grab().toImage();
+        return screen.convertToFormat(whole.format()) == whole;
+    };
+    int looks = 0;
+    for (int lap = 1; lap <= 120; ++lap) {
+        const QImage before = whole;
+        platform_->prepend_text(laps, std::to_string(lap) + ": 12.34\r\n");
+        platform_->process_one_message();
+        if (lap == 60) bar->setValue(bar->maximum());  // scrolled by the operator
+        ASSERT_TRUE(shown_as_whole()) << "lap " << lap;
+        looks += whole != before;
+    }
+    EXPECT_GT(looks, 20) << "the slider shortened lap after lap";
+    QTest::mouseMove(bar, QPoint(bar->width() / 2, bar->height() - 20));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(bar->underMouse());
+    for (int lap = 121; lap <= 125; ++lap) {
+        platform_->prepend_text(laps, std::to_string(lap) + ": 12.34\r\n");
+        platform_->process_one_message();
+        EXPECT_TRUE(shown_as_whole()) << "lap " << lap << ", the mouse over the bar";
+    }
 }
 
 TEST_F(QtPlatformTest, CheckBoxesAndRadioButtonsAreSetOneByOne) {

@@ -23,10 +23,10 @@ int program_end_code(const std::function<void()>& call) {
 
 TEST_F(QtPlatformTest, ClosingTheMainWindowEndsTheProgramAtTheNextMessageProcessing) {
     FormWindow& main = show_main();
-    platform_->process_messages();  // nothing happens while it is open
+    platform_->process_messages(WakeUp::right_away());  // nothing happens while it is open
     main.close();                   // the close box
     EXPECT_FALSE(platform_->form_exists(FormId::MainForm));
-    EXPECT_EQ(program_end_code([&] { platform_->process_messages(); }), 0);
+    EXPECT_EQ(program_end_code([&] { platform_->process_messages(WakeUp::right_away()); }), 0);
     EXPECT_EQ(program_end_code([&] { platform_->process_one_message(); }), 0);
     EXPECT_EQ(program_end_code([&] { platform_->do_events(); }), 0);
 }
@@ -39,7 +39,7 @@ TEST_F(QtPlatformTest, ADialogClosedThroughTheWindowSystemIsGoneAndCanBeCreatedA
     QPointer<FormWindow> first = platform_->window(FormId::Form4);
     first->close();  // Alt+F4
     EXPECT_FALSE(platform_->form_exists(FormId::Form4));
-    platform_->process_messages();
+    platform_->process_messages(WakeUp::right_away());
     EXPECT_TRUE(first.isNull()) << "the window is destroyed";
 
     platform_->create_form(FormId::Form4, test_dialog_layout());

@@ -18,7 +18,7 @@ TEST_F(SimClock, StartsAtNoonAndMovesOnlyAtProcessingPointsAndPauses) {
     EXPECT_EQ(sim.now_ms(), 12 * 3600 * 1000);
 
     sim.step_ms = 7;
-    sim.process_messages();
+    sim.process_messages(WakeUp::right_away());
     sim.process_one_message();
     sim.pause_10ms(3);
     EXPECT_EQ(sim.now_ms(), 12 * 3600 * 1000 + 7 + 7 + 30);
@@ -59,7 +59,7 @@ TEST_F(SimClock, KeyDueDuringAPauseArrivesAtTheNextProcessingPoint) {
     sim.key_at(t0 + 5, "s");
     sim.pause_10ms(2);
     EXPECT_EQ(sim.key_buffer_size(), 0u);
-    sim.process_messages();
+    sim.process_messages(WakeUp::right_away());
     EXPECT_EQ(sim.take_key(), "s");
     EXPECT_EQ(sim.now_ms(), t0 + 21);
 }
@@ -72,7 +72,7 @@ TEST_F(SimClock, ProcessOneMessageFiresOneDueActionWhereProcessMessagesFiresAll)
     sim.key_at(t0 + 50, "e");
     sim.process_one_message();
     EXPECT_EQ(sim.key_buffer_size(), 1u);
-    sim.process_messages();
+    sim.process_messages(WakeUp::right_away());
     EXPECT_EQ(sim.key_buffer_size(), 4u);
     std::string got;
     for (Text k = sim.take_key(); !k.empty(); k = sim.take_key()) got += k;
@@ -81,9 +81,9 @@ TEST_F(SimClock, ProcessOneMessageFiresOneDueActionWhereProcessMessagesFiresAll)
 
 TEST_F(SimClock, ClosedMainWindowEndsAtTheNextPollWithCodeZero) {
     sim.close_main_at(sim.now_ms() + 3);
-    sim.process_messages();
-    sim.process_messages();
-    EXPECT_EQ(end_code([&] { sim.process_messages(); }), 0);
+    sim.process_messages(WakeUp::right_away());
+    sim.process_messages(WakeUp::right_away());
+    EXPECT_EQ(end_code([&] { sim.process_messages(WakeUp::right_away()); }), 0);
     EXPECT_EQ(sim.find("closed").size(), 1u);
     EXPECT_FALSE(sim.form_exists(FormId::MainForm));
 
@@ -98,7 +98,7 @@ TEST_F(SimClock, DeadlineEndsAStuckLoopWithMinusOne) {
     int passes = 0;
     EXPECT_EQ(end_code([&] {
                   for (;;) {
-                      sim.process_messages();
+                      sim.process_messages(WakeUp::right_away());
                       ++passes;
                   }
               }),

@@ -39,7 +39,7 @@ TEST_F(SimOutputs, FormsStartFromTheirLayoutAndControlsMatchAnyCase) {
 TEST_F(SimOutputs, PrintIsRecordedOnlyWhenTheCellsChange) {
     sim.print_at(0, 2, " Time :   00:00:00'00");  // cut at column 19
     sim.print_at(10, 2, "00:00");
-    sim.process_messages();
+    sim.process_messages(WakeUp::right_away());
     sim.print_at(10, 2, "00:01");
     sim.set_text_colour(1);
     sim.set_text_colour(1);

@@ -23,7 +23,7 @@ std::string read_all(SimSerialPort& port) {
 TEST_F(SimSerial, BytesArriveOnlyWhileOpenAndTheOpenPurgesThem) {
     const std::int64_t t0 = sim.now_ms();
     sim.serial_at(t0 + 1, "lost");
-    sim.process_messages();  // the port is closed: gone
+    sim.process_messages(WakeUp::right_away());  // the port is closed: gone
     sim.port.arrive("also lost");
     ASSERT_TRUE(sim.port.open(2).ok);
     EXPECT_EQ(sim.port.last_device_digit, 2);
