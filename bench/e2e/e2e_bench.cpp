@@ -122,6 +122,7 @@ Latency spaced_laps(PtyReceiver& pty, XObserver& observer, const std::string& fr
 struct Flood {
     int frames = 0, laps = 0;
     int max_backlog = 0;            // frames still waiting when a frame's last byte went out
+    int max_unread = 0;             // bytes the program had not read, a byte time after a frame
     double last_recorded_ms = 0;    // last lap recorded after the last byte
     double last_shown_ms = 0;
     ProcessUsage usage;             // from the first byte to the last lap
@@ -133,6 +134,7 @@ Flood flood(PtyReceiver& pty, XObserver& observer, pid_t pid, const std::vector<
     const std::size_t base = observer.laps();
     const ProcessSample before = sample_process(pid);
     const std::vector<Clock::time_point> sent = pty.send_frames(frames);
+    out.max_unread = pty.max_unread();
     // Two minutes beyond the line time for a program that falls behind.
     (void)observer.wait_laps(base + frames.size(), seconds(120));
     (void)observer.wait_shown(base + frames.size() - 1, milliseconds(500));
@@ -305,20 +307,22 @@ int run_bench(const Options& o) {
         const double shown = median(pick_flood(f, [](const Flood& x) { return x.last_shown_ms; }));
         const double cpu = 100 * median(pick_flood(f, [](const Flood& x) { return x.usage.cpu_share; }));
         const double laps = median(pick_flood(f, [](const Flood& x) { return double(x.laps); }));
-        std::printf("  %-44s %.0f of %d laps; max backlog %.0f frames; last lap recorded %.1f ms, shown %.1f ms "
-                    "after the last byte; CPU %.1f %%\n",
-                    what, laps, f.front().frames, backlog, last, shown, cpu);
+        const double unread = median(pick_flood(f, [](const Flood& x) { return double(x.max_unread); }));
+        std::printf("  %-44s %.0f of %d laps; max backlog %.0f frames (unread on the line at most %.0f bytes); "
+                    "last lap recorded %.1f ms, shown %.1f ms after the last byte; CPU %.1f %%\n",
+                    what, laps, f.front().frames, backlog, unread, last, shown, cpu);
     };
     print_flood("one entrant, frames back to back", ones);
     print_flood("24 entrants in turn, frames back to back", many);
     std::printf("%s at the end\n\n", load_average().c_str());
 
     const double one_backlog = median(pick_flood(ones, [](const Flood& x) { return double(x.max_backlog); }));
+    const double one_unread = median(pick_flood(ones, [](const Flood& x) { return double(x.max_unread); }));
     const double one_shown = median(pick_flood(ones, [](const Flood& x) {
         return x.laps == x.frames ? std::max(x.last_recorded_ms, x.last_shown_ms) : 1e9;
     }));
     goal_line("end to end", "1 entrant at line rate: no backlog, last lap shown <= 20 ms",
-              format("backlog %.0f frames, last lap %.1f ms", one_backlog, one_shown),
+              format("backlog %.0f frames (unread %.0f bytes), last lap %.1f ms", one_backlog, one_unread, one_shown),
               one_backlog <= 1 && one_shown <= 20);
     const double many_cpu = 100 * median(pick_flood(many, [](const Flood& x) { return x.usage.cpu_share; }));
     goal_line("end to end", "24 entrants at line rate < 25 % of a core", format("%.1f %%", many_cpu), many_cpu < 25);

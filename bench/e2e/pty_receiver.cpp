@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -64,10 +67,12 @@ std::vector<Clock::time_point> PtyReceiver::send_frames(const std::vector<std::s
     last_bytes.reserve(frames.size());
     const Clock::time_point start = Clock::now();
     long index = 0;
+    max_unread_ = 0;
     for (const std::string& frame : frames) {
-        for (char byte : frame) {
+        for (std::size_t i = 0; i < frame.size(); ++i) {
             sleep_until(start + kByteTime * index++);
-            write_byte(byte);
+            if (i == 0) max_unread_ = std::max(max_unread_, unread());
+            write_byte(frame[i]);
         }
         last_bytes.push_back(Clock::now());
         if (index % 300 == 0) drain();
@@ -77,6 +82,11 @@ std::vector<Clock::time_point> PtyReceiver::send_frames(const std::vector<std::s
 
 void PtyReceiver::send_at_once(std::string_view bytes) {
     for (char byte : bytes) write_byte(byte);
+}
+
+int PtyReceiver::unread() const {
+    int bytes = 0;
+    return ::ioctl(master_, TIOCOUTQ, &bytes) == 0 ? bytes : 0;
 }
 
 void PtyReceiver::drain() {

@@ -31,6 +31,10 @@ public:
     // Frames back to back at line rate; the moment each frame's last byte
     // was written.
     std::vector<Clock::time_point> send_frames(const std::vector<std::string>& frames);
+    // The most bytes the program had not yet read from the line, seen one
+    // byte time after each frame of the last send_frames: the program's own
+    // backlog, apart from how late the X server shows its laps.
+    int max_unread() const { return max_unread_; }
     // All bytes in one go, as fast as the line takes them.
     void send_at_once(std::string_view bytes);
     // Reads and drops what the program wrote to the line (its signals).
@@ -38,8 +42,10 @@ public:
 
 private:
     void write_byte(char byte);
+    int unread() const;
     int master_ = -1;
     std::string device_;
+    int max_unread_ = 0;
 };
 
 }  // namespace kvel::bench
