@@ -5,12 +5,11 @@
 namespace kvel {
 
 std::optional<std::int64_t> link_next_due_ms(const Program& prog) {
-    std::optional<std::int64_t> due;
-    for (const std::optional<std::int64_t>& moment :
-         {prog.link.frame_drop_ms, prog.link.reopen_ms, prog.link.back_notice_ms}) {
-        if (moment && (!due || *moment < *due)) due = moment;
-    }
-    return due;
+    WakeUp due;
+    due.no_later_than(prog.link.frame_drop_ms)
+        .no_later_than(prog.link.reopen_ms)
+        .no_later_than(prog.link.back_notice_ms);
+    return due.at_ms;
 }
 
 void wake_for_link(const Program& prog, WakeUp& wake) {

@@ -19,8 +19,7 @@ bool port_open(Program& prog) { return prog.p.serial().is_open(); }
 // waits in it; on failure the operator is told and no port is open. Either
 // way a lost port is no longer retried: the operator opened this one.
 void open_configured_port(Program& prog, std::string_view place) {
-    forget_lost_port(prog);
-    if (port_open(prog)) close_all_channels(prog);
+    close_all_channels(prog);
 
     const int digit = configured_device_digit(prog);
     if (digit < 0) {

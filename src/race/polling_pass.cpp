@@ -12,7 +12,7 @@ void polling_pass(Program& prog, std::optional<std::int64_t> loop_due_ms) {
     wake_for_link(prog, wake);
     p.process_messages(wake);
     prog.command_code = p.take_key();
-    // read_id_frame reads only when a port is configured and input waits.
+    // The frame step: a lost port's retry, then the bytes of one frame.
     if (read_id_frame(prog)) decode_received_id(prog);
     if (p.event_pending()) p.do_events();
 }

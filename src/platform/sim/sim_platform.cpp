@@ -139,12 +139,10 @@ void SimPlatform::guard_spin() {
 // ---- message processing ----
 
 void SimPlatform::process_messages(const WakeUp& wake) {
-    if (!sleeps) {
+    if (sleeps)
+        sleep_until_woken(wake);
+    else
         advance(step_ms);
-        processing_point(false);
-        return;
-    }
-    sleep_until_woken(wake);
     processing_point(false);
 }
 

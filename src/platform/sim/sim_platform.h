@@ -351,6 +351,5 @@ private:
 
 // "MAINFORM", "FORM2" ... "FORM5".
 std::string form_name(FormId form);
-// Control names are kept in upper case (upper_name); lookups match any case.
 
 }  // namespace kvel::sim
