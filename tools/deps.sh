@@ -5,7 +5,7 @@ packages=(cmake g++ make pkg-config python3 libgtest-dev libbenchmark-dev qt6-ba
           libasound2-dev fonts-ipafont-gothic fonts-konatu fonts-vlgothic
           xvfb xauth xdotool xclip x11-utils x11-apps openbox imagemagick
           clang libclang-rt-14-dev
-          libx11-dev libxfixes-dev libxdamage-dev)
+          libx11-dev libxcb1-dev libxfixes-dev libxdamage-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,6 +5,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
+#include <cstdint>
 
 class QWidget;
 
@@ -14,6 +15,8 @@ class FrameWatch final : public QObject, public QAbstractNativeEventFilter {
 public:
     // Watches the window system's events of the application from now on.
     FrameWatch();
+    // The same, with the atom a new frame extents property comes with.
+    explicit FrameWatch(std::uint32_t frame_extents_atom);
     // Also the window's own show, move, resize and state events (window
     // systems that do not report through X).
     void watch(QWidget* window);
@@ -25,6 +28,7 @@ protected:
     bool nativeEventFilter(const QByteArray& event_type, void* message, qintptr* result) override;
 
 private:
+    const std::uint32_t frame_extents_;  // the atom of _NET_FRAME_EXTENTS; 0 off X
     bool changed_ = true;
 };
 
