@@ -16,6 +16,17 @@
 
 namespace kvel {
 
+namespace {
+
+// A multi-line box holds its lines apart with LF; the program's texts use CR LF.
+QString box_lines(const QString& text) {
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return lines;
+}
+
+}  // namespace
+
 void set_control_text(QWidget* widget, ControlKind kind, const QString& text) {
     switch (kind) {
         case ControlKind::PushButton:
@@ -46,8 +57,7 @@ void set_control_text(QWidget* widget, ControlKind kind, const QString& text) {
         }
         case ControlKind::MultiEdit: {
             auto* e = static_cast<QPlainTextEdit*>(widget);
-            QString plain = text;
-            plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            const QString plain = box_lines(text);
             if (e->toPlainText() != plain) e->setPlainText(plain);
             return;
         }
@@ -97,8 +107,7 @@ void prepend_control_text(QWidget* widget, ControlKind kind, const QString& text
     // Each insertion would stay in the undo history for good; the program's
     // own text needs none (a whole new text clears it as well).
     if (document->isUndoRedoEnabled()) document->setUndoRedoEnabled(false);
-    QString plain = text;
-    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const QString plain = box_lines(text);
     QTextCursor(document).insertText(plain);
     keep_glyphs_near_top(e, static_cast<int>(plain.count(QLatin1Char('\n'))));
     // The box shows its top with the cursor there, as after a whole new text.

@@ -14,11 +14,8 @@ MessagePump::MessagePump() : input_(QSocketNotifier::Read) {
 void MessagePump::stop_watching() { input_.setEnabled(false); }
 
 void MessagePump::pump(std::optional<std::chrono::milliseconds> max_wait, int watched_fd) {
-    if (watched_fd < 0 || watched_fd != input_.socket()) {
-        stop_watching();
-        if (watched_fd >= 0) input_.setSocket(watched_fd);
-    }
-    if (watched_fd >= 0) input_.setEnabled(true);
+    if (watched_fd >= 0 && watched_fd != input_.socket()) input_.setSocket(watched_fd);  // leaves it disabled
+    input_.setEnabled(watched_fd >= 0);
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     if (max_wait && max_wait->count() == 0) {
         dispatcher->processEvents(QEventLoop::AllEvents);

@@ -70,7 +70,7 @@ void QtPlatform::end_if_main_closed() const {
     if (main_closed_) throw ProgramEnd{0};
 }
 
-std::optional<milliseconds> QtPlatform::longest_wait(const WakeUp& wake) {
+std::optional<milliseconds> QtPlatform::longest_wait(const WakeUp& wake, int watched_fd) {
     if ((wake.keys && keys_.size() > 0) || (wake.button_events && !events_.empty())) return milliseconds{0};
     std::optional<milliseconds> wait;
     auto at_most = [&wait](milliseconds m) { wait = wait ? std::min(*wait, m) : m; };
@@ -81,14 +81,15 @@ std::optional<milliseconds> QtPlatform::longest_wait(const WakeUp& wake) {
         at_most(milliseconds{*wake.at_ms > now ? *wake.at_ms - now : 0});
     }
     if (beep_asked_) at_most(sound_->until_beep_taken());
-    if (wake.serial_input && serial_->is_open() && serial_->input_descriptor() < 0) at_most(kUnwatchedPortWait);
+    if (wake.serial_input && serial_->is_open() && watched_fd < 0) at_most(kUnwatchedPortWait);
     return wait;
 }
 
 void QtPlatform::process_messages(const WakeUp& wake) {
     const int watched_fd = wake.serial_input && serial_->is_open() ? serial_->input_descriptor() : -1;
-    pump(longest_wait(wake), watched_fd);
-    beep_asked_ = false;
+    const std::optional<milliseconds> wait = longest_wait(wake, watched_fd);
+    beep_asked_ = false;  // a beep asked for while the pump runs limits the next wait
+    pump(wait, watched_fd);
     end_if_main_closed();
 }
 
@@ -175,12 +176,16 @@ QWidget* QtPlatform::owner() const {
 
 void QtPlatform::set_event_procedures(EventProcedures* procedures) { procedures_ = procedures; }
 
-void QtPlatform::create_form(FormId form, const FormLayout& layout) {
+FormWindow* QtPlatform::replace_form(FormId form, const FormLayout& layout, FormWindow::Owner owner) {
     delete forms_[slot(form)].data();
-    auto* w = new FormWindow(form, layout, *this,
-                             form == FormId::MainForm ? FormWindow::Owner::None : FormWindow::Owner::MainWindow);
+    auto* w = new FormWindow(form, layout, *this, owner);
     forms_[slot(form)] = w;
     frames_.watch(w);
+    return w;
+}
+
+void QtPlatform::create_form(FormId form, const FormLayout& layout) {
+    replace_form(form, layout, form == FormId::MainForm ? FormWindow::Owner::None : FormWindow::Owner::MainWindow);
     if (form == FormId::MainForm) main_closed_ = false;
     if (layout.flags & kFormShownAtCreation) show_form(form, true);
 }
@@ -220,10 +225,7 @@ void QtPlatform::focus_form(FormId form) { existing(form, "focus_form").focus_se
 void QtPlatform::run_modal_form(FormId form, const FormLayout& layout) {
     // A window of its own, without an owner; the main window stays usable
     // and its queued button events keep running until the user closes this.
-    delete forms_[slot(form)].data();
-    auto* w = new FormWindow(form, layout, *this, FormWindow::Owner::None);
-    forms_[slot(form)] = w;
-    frames_.watch(w);
+    FormWindow* w = replace_form(form, layout, FormWindow::Owner::None);
     w->show();
     w->raise();
     w->activateWindow();
@@ -248,7 +250,6 @@ void QtPlatform::set_text(const ControlRef& ref, std::string_view text) {
 void QtPlatform::prepend_text(const ControlRef& ref, std::string_view text) {
     const FormWindow::Control& c = found_control(ref, "prepend_text");
     if (c.layout->kind != ControlKind::MultiEdit) {
-        put_pending_lines(c.widget);
         prepend_control_text(c.widget, c.layout->kind, from_cp932(text));
         return;
     }

@@ -103,6 +103,8 @@ private:
 
     [[noreturn]] void fail(std::string_view place, std::string_view what);
     FormWindow& existing(FormId form, std::string_view place);
+    // A new window for the form in place of any old one, watched for frame changes.
+    FormWindow* replace_form(FormId form, const FormLayout& layout, FormWindow::Owner owner);
     const FormWindow::Control& found_control(const ControlRef& ref, std::string_view place);
     // The control, with any lines still waiting for it put in first.
     const FormWindow::Control& control(const ControlRef& ref, std::string_view place);
@@ -117,7 +119,7 @@ private:
     QWidget* owner() const;  // the main window, when it is there
     // How long a processing point may sleep: none when only a window
     // message or the watched port can end the wait.
-    std::optional<std::chrono::milliseconds> longest_wait(const WakeUp& wake);
+    std::optional<std::chrono::milliseconds> longest_wait(const WakeUp& wake, int watched_fd);
     void pump(std::optional<std::chrono::milliseconds> max_wait, int watched_fd);
     void end_if_main_closed() const;
     void run_one_event();
