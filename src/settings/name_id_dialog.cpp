@@ -2,6 +2,7 @@
 // display that shows each ID frame of value up to 128 while it is open.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "link/serial_link.h"
 #include "program/control_binding.h"
@@ -51,11 +52,14 @@ void show_received_id(Program& prog) {
 struct RefusedName {
     int row;
     NameFault fault;
+    Text name;
 };
 
 std::optional<RefusedName> first_refused_name(Program& prog, int rows) {
-    for (int r = 0; r < rows; ++r)
-        if (auto fault = name_fault(prog.p.get_text(name_edit(prog, r)))) return RefusedName{r, *fault};
+    for (int r = 0; r < rows; ++r) {
+        Text name = prog.p.get_text(name_edit(prog, r));
+        if (auto fault = name_fault(name)) return RefusedName{r, *fault, std::move(name)};
+    }
     return std::nullopt;
 }
 
@@ -65,7 +69,7 @@ void refuse_name(Program& prog, const RefusedName& refused) {
     const Text row = "Name in row " + std::to_string(refused.row + 1);
     Text text;
     if (refused.fault == NameFault::ControlCharacter) {
-        text = row + " (\"" + readable_text(prog.p.get_text(name_edit(prog, refused.row))) +
+        text = row + " (\"" + readable_text(refused.name) +
                "\") holds a line break, a tab or another control character. Nothing was stored.";
     } else {
         text = row + ": a name that holds \",\" or \":\", begins or ends with a blank or begins "

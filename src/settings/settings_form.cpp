@@ -83,7 +83,7 @@ std::vector<Slot<Values>> slots_of(Values& v) {
 // quotes), trailing blanks dropped.
 std::string_view raw_item_at(std::string_view bytes, std::size_t pos) {
     std::size_t end = bytes.size();
-    if (end > 0 && bytes[end - 1] == '\x1A') --end;
+    if (end > 0 && bytes[end - 1] == kTextFileEnd) --end;
     while (pos < end && (bytes[pos] == ' ' || bytes[pos] == '\0')) ++pos;
     if (pos >= end) return {};
 
@@ -119,6 +119,20 @@ std::string describe_bad_number(std::string_view raw) {
 // ---- writing ----
 
 std::string quoted_for_message(std::string_view text) { return "(\"" + readable_text(text) + "\")"; }
+
+// The first item in which two sets of values would make different files
+// ("the name of entrant 3"), or an empty text when they make the same one:
+// the same texts byte for byte and the same number texts.
+std::string settings_difference(const SettingsValues& a, const SettingsValues& b) {
+    const auto slots_a = slots_of(a);
+    const auto slots_b = slots_of(b);
+    for (std::size_t i = 0; i < slots_a.size(); ++i) {
+        const bool same = slots_a[i].text ? *slots_a[i].text == *slots_b[i].text
+                                          : number_text(*slots_a[i].number) == number_text(*slots_b[i].number);
+        if (!same) return slots_a[i].what;
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -174,17 +188,6 @@ std::variant<std::string, SettingsWriteRefusal> settings_file_bytes(const Settin
     const std::string differs = settings_difference(values, std::get<SettingsValues>(read_back));
     if (!differs.empty()) return SettingsWriteRefusal{differs + " would not read back as it is"};
     return w.bytes();
-}
-
-std::string settings_difference(const SettingsValues& a, const SettingsValues& b) {
-    const auto slots_a = slots_of(a);
-    const auto slots_b = slots_of(b);
-    for (std::size_t i = 0; i < slots_a.size(); ++i) {
-        const bool same = slots_a[i].text ? *slots_a[i].text == *slots_b[i].text
-                                          : number_text(*slots_a[i].number) == number_text(*slots_b[i].number);
-        if (!same) return slots_a[i].what;
-    }
-    return {};
 }
 
 }  // namespace kvel

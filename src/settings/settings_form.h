@@ -8,12 +8,11 @@
 
 #include <array>
 #include <string>
-#include <string_view>
 #include <variant>
 
+#include "program/program.h"
 #include "shared/edition.h"
 #include "shared/number_text.h"
-#include "program/program.h"
 
 namespace kvel {
 
@@ -41,10 +40,5 @@ std::variant<SettingsValues, SettingsReadFailure> read_settings_bytes(const std:
 // Checked by reading it back: texts must come back byte for byte and
 // numbers as their number texts.
 std::variant<std::string, SettingsWriteRefusal> settings_file_bytes(const SettingsValues& values);
-
-// The first item in which two sets of values would make different files
-// ("the name of entrant 3"), or an empty text when they make the same one:
-// the same texts byte for byte and the same number texts.
-std::string settings_difference(const SettingsValues& a, const SettingsValues& b);
 
 }  // namespace kvel

@@ -67,8 +67,7 @@ bool append_numeric_field(Text& out, const NumericField& f, float stored) {
     // Most values: rounded in whole-number arithmetic on the float's bits,
     // which gives what the exact expansion rounded half upward gives.
     if (const auto scaled = detail::scaled_half_up(magnitude, f.decimals)) {
-        std::uint64_t unit = 1;
-        for (int i = 0; i < f.decimals; ++i) unit *= 10;
+        const std::uint64_t unit = detail::power_of_ten(f.decimals);
         char decimals[9];
         std::uint64_t fraction = *scaled % unit;
         for (int i = f.decimals - 1; i >= 0; --i, fraction /= 10) decimals[i] = static_cast<char>('0' + fraction % 10);

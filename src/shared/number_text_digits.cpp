@@ -35,14 +35,13 @@ DecimalDigits digits_of_scaled(std::uint64_t scaled, int places) {
     return out;
 }
 
-// 10^n for n from 0 to 18.
+}  // namespace
+
 std::uint64_t power_of_ten(int n) {
     std::uint64_t p = 1;
     while (n-- > 0) p *= 10;
     return p;
 }
-
-}  // namespace
 
 DecimalDigits exact_decimal(double magnitude) {
     DecimalDigits out;
@@ -112,8 +111,7 @@ std::optional<std::uint64_t> scaled_half_up(float magnitude, int places) {
     const float fraction = std::frexp(magnitude, &binary_exponent);  // in [0.5, 1)
     const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 24));
     const int k = binary_exponent - 24;
-    std::uint64_t scaled = m;
-    for (int i = 0; i < places; ++i) scaled *= 10;
+    const std::uint64_t scaled = m * power_of_ten(places);
     if (k >= 0) {
         if (k > 9) return std::nullopt;
         return scaled << k;

@@ -29,6 +29,9 @@ DecimalDigits round_half_up(const DecimalDigits& value, int keep);
 // number of at most `keep` digits (lap counts, row numbers, hundredths).
 DecimalDigits significant_half_up(double magnitude, int keep);
 
+// 10^n for n from 0 to 18.
+std::uint64_t power_of_ten(int n);
+
 // magnitude x 10^places rounded half upward, which is the exact expansion
 // rounded half upward at 10^-places, in whole-number arithmetic on the
 // float's bits; nothing when places is outside 0 to 9 or the result would

@@ -13,6 +13,9 @@
 
 namespace kvel {
 
+// The byte that closes a text file the program writes.
+inline constexpr char kTextFileEnd = 0x1A;
+
 // Reads comma/colon/CR separated items from a byte stream, one at a time,
 // without regard to lines. Blanks and NUL bytes before an item are skipped;
 // an LF right after a CR belongs to it; a final 0x1A counts as the end.

@@ -17,8 +17,6 @@ using file_access::write_all_at;
 
 namespace {
 
-constexpr char kEndOfFile = 0x1A;
-
 // Opens for reading and writing; creates the file (reporting so) when there
 // is none. -1 with `error` set on failure.
 int open_or_create(const std::filesystem::path& path, bool& created, int& error) {
@@ -70,20 +68,20 @@ std::optional<FileError> append_text_file(const std::filesystem::path& path, std
     const off_t old_size = info.st_size;
     char last = 0;
     const bool over_end_mark =
-        old_size > 0 && ::pread(fd, &last, 1, old_size - 1) == 1 && last == kEndOfFile;
+        old_size > 0 && ::pread(fd, &last, 1, old_size - 1) == 1 && last == kTextFileEnd;
     const off_t start = over_end_mark ? old_size - 1 : old_size;
 
     // The block, then the end mark after it (written apart, so a block of
     // megabytes is not copied for one more byte).
     const off_t end_mark_at = start + static_cast<off_t>(bytes.size());
     int error = 0;
-    if (!write_all_at(fd, bytes, start) || !write_all_at(fd, {&kEndOfFile, 1}, end_mark_at) || ::fsync(fd) != 0)
+    if (!write_all_at(fd, bytes, start) || !write_all_at(fd, {&kTextFileEnd, 1}, end_mark_at) || ::fsync(fd) != 0)
         error = errno;
 
     if (error != 0) {
         // Put the file back as it was: cut what was written and restore the
         // end mark that the first byte replaced.
-        if (::ftruncate(fd, old_size) == 0 && over_end_mark) write_all_at(fd, {&kEndOfFile, 1}, start);
+        if (::ftruncate(fd, old_size) == 0 && over_end_mark) write_all_at(fd, {&kTextFileEnd, 1}, start);
         ::close(fd);
         if (created) ::unlink(path.c_str());
         return file_error(path, Action::Write, error);

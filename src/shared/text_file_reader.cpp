@@ -10,8 +10,6 @@ namespace kvel {
 
 namespace {
 
-constexpr char kEndOfFile = 0x1A;
-
 bool is_separator(char c) { return c == ',' || c == ':' || c == '\r'; }
 
 void drop_trailing_blanks(Text& t) {
@@ -26,7 +24,7 @@ void set_reason(std::string* why, std::string reason) {
 
 ItemReader::ItemReader(std::string bytes) : data_(std::move(bytes)) {
     end_ = data_.size();
-    if (end_ > 0 && data_[end_ - 1] == kEndOfFile) --end_;
+    if (end_ > 0 && data_[end_ - 1] == kTextFileEnd) --end_;
 }
 
 void ItemReader::skip_blanks() {

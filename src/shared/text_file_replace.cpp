@@ -34,7 +34,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kEndOfFile = 0x1A;
 constexpr std::string_view kTemporaryEnd = ".tmp";
 
 fs::path folder_of(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
@@ -138,10 +137,10 @@ std::optional<FileError> detail::replace_text_file(const fs::path& path, std::st
     struct stat old_info {};
     if (::stat(path.c_str(), &old_info) == 0 && S_ISREG(old_info.st_mode)) ::fchmod(fd, old_info.st_mode & 07777);
 
-    std::string block(bytes);
-    block.push_back(kEndOfFile);
     int error = 0;
-    if (!write_all_at(fd, block, 0) || ::fsync(fd) != 0) error = errno;
+    if (!write_all_at(fd, bytes, 0) || !write_all_at(fd, {&kTextFileEnd, 1}, static_cast<off_t>(bytes.size())) ||
+        ::fsync(fd) != 0)
+        error = errno;
     bool named = !unnamed;
     if (error == 0 && unnamed) {
         if (link_unnamed(fd, temp)) {

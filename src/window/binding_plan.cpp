@@ -1,6 +1,5 @@
 #include "window/binding_plan.h"
 
-#include <array>
 
 #include "shared/per_edition.h"
 #include "window/main_roles.h"

@@ -1,6 +1,5 @@
 #include "window/button_procedures.h"
 
-#include <array>
 
 #include "shared/per_edition.h"
 #include "shared/race_types.h"

@@ -1,5 +1,4 @@
 // The Name/ID and Setup dialogs' control references per edition.
-#include <array>
 
 #include "shared/per_edition.h"
 #include "window/controls.h"
