@@ -140,8 +140,9 @@ def self_test(real_root: pathlib.Path):
         for name, text in files.items():
             (root / name).parent.mkdir(parents=True, exist_ok=True)
             (root / name).write_text(text)
-        if check(root):
-            print("self-test: legal includes were reported:", *check(root), sep="\n  ")
+        found = check(root)
+        if found:
+            print("self-test: legal includes were reported:", *found, sep="\n  ")
             return 1
         plants = {
             "src/shared/edition.h": '#include "race/entries.h"\n',

@@ -18,10 +18,8 @@ program="$(realpath "${1:-$here/build/src/app/kvel000-131-24c}")"
 shot="${2:-$(dirname "$program")/smoke_test.xwd}"
 [ -x "$program" ] || { echo "smoke test: no program at $program" >&2; exit 1; }
 
-if [ -z "${KVEL_SMOKE_INSIDE_X:-}" ]; then
-  export KVEL_SMOKE_INSIDE_X=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$program" "$shot"
-fi
+source "$here/tools/drive_on_x.sh"
+run_on_virtual_display "$0" "$program" "$shot"
 
 work="$(mktemp -d)"
 pid=""
@@ -31,8 +29,6 @@ cd "$work"
 export QT_QPA_PLATFORM=xcb
 
 fail() { echo "smoke test: $*" >&2; exit 1; }
-
-source "$here/tools/wait_for.sh"
 
 if command -v openbox >/dev/null; then
   openbox --sm-disable >/dev/null 2>&1 & wm=$!
@@ -52,24 +48,22 @@ fi
 
 "$program" & pid=$!
 
-window=""
-find_main() { window="$(xdotool search --name '^Korvik Vimo Ver1\.31b \(24-ID\)$' | head -1)"; [ -n "$window" ]; }
 wait_for 20 find_main || fail "the main window did not appear"
-wait_for 5 xdotool windowfocus --sync "$window" || fail "the main window takes no focus"
+wait_for 5 xdotool windowfocus --sync "$main" || fail "the main window takes no focus"
 
 # The outer size: the client area plus the frame the window manager drew.
 outer_size() {
   local w h left right top bottom
-  w="$(xwininfo -id "$window" | sed -n 's/.*Width: //p')"
-  h="$(xwininfo -id "$window" | sed -n 's/.*Height: //p')"
-  read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS |
+  w="$(xwininfo -id "$main" | sed -n 's/.*Width: //p')"
+  h="$(xwininfo -id "$main" | sed -n 's/.*Height: //p')"
+  read -r left right top bottom < <(xprop -id "$main" _NET_FRAME_EXTENTS |
     sed -n 's/.* = //p' | tr -d ',' | grep . || echo 0 0 0 0)
   echo "$((w + left + right))x$((h + top + bottom))"
 }
 is_layout_size() { [ "$(outer_size)" = "1023x767" ]; }
 wait_for 5 is_layout_size || fail "main window is $(outer_size) outside, not 1023x767"
 if [ -n "$wm" ]; then
-  actions="$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)"
+  actions="$(xprop -id "$main" _NET_WM_ALLOWED_ACTIONS)"
   case "$actions" in
     *RESIZE* | *MAXIMIZE*) fail "the window manager may resize or maximize the window: $actions" ;;
   esac
@@ -86,7 +80,7 @@ count() {  # colour x y w h
   pixels "$2" "$3" "$4" "$5" | grep -c " $1" || true
 }
 panel_ok() {
-  xwd -id "$window" -silent > "$shot" || return 1
+  xwd -id "$main" -silent > "$shot" || return 1
   [ "$(count '#000000' 56 32 1 22)" -eq 22 ] &&       # left edge
     [ "$(count '#000000' 55 32 128 1)" -eq 128 ] &&   # top edge
     [ "$(count '#000000' 0 36 56 18)" -gt 20 ] &&     # the caption " Time :"
@@ -96,8 +90,6 @@ panel_ok() {
     [ "$(count '#C0C0C0' 181 33 49 21)" -eq 1029 ]    # nothing right of the panel
 }
 wait_for 5 panel_ok || fail "the clock and its panel are not as laid out (screenshot: $shot)"
-
-type_keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.15; done; }
 
 # Start, laps of entrants 0, 1 and 0, stop, end, then positions/voice.
 type_keys s
@@ -110,13 +102,10 @@ clipboard | grep -q '2ラップ' || fail "Car0's two laps are not announced: '$(
 
 # Exit, answering the question with Enter (OK).
 type_keys e
-box=""
-find_box() { box="$(xdotool search --name '^Korvik Vimo$' | head -1)"; [ -n "$box" ]; }
 wait_for 10 find_box || fail "no exit question"
 xdotool windowfocus --sync "$box" 2>/dev/null || true
 type_keys Return
 
-ended() { ! kill -0 "$pid" 2>/dev/null; }
 wait_for 10 ended || fail "the program did not end after the exit question"
 status=0
 wait "$pid" || status=$?

@@ -12,19 +12,6 @@
 
 namespace kvel::bench {
 
-// A fresh temporary folder, removed with everything in it when it goes.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 class ChildProcess {
 public:
     using Env = std::vector<std::pair<std::string, std::string>>;

@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -32,6 +31,8 @@
 #include "do_nothing_reader.h"
 #include "process_stats.h"
 #include "pty_receiver.h"
+#include "support/settings_builder.h"
+#include "support/temp_folder.h"
 #include "x_observer.h"
 
 namespace kvel::bench {
@@ -56,20 +57,18 @@ std::string frame_of(int entrant) { return std::to_string(101 + entrant); }
 // 24 entrants with the IDs above, no time limit, no minimum lap, only the
 // lap time on the clipboard, no sound, the receiver on COM1.
 std::string settings_text() {
-    std::string s;
+    test::SettingsBuilder settings;
     for (int k = 0; k < 24; ++k) {
-        char line[64];
-        std::snprintf(line, sizeof line, "Car%02d, %d \r\n", k + 1, 101 + k);
-        s += line;
+        char name[16];
+        std::snprintf(name, sizeof name, "Car%02d", k + 1);
+        settings.entrant(k, name, 101 + k);
     }
-    s += " 604800 , 0 \r\n";
-    s += " 0 , 0 , 0 , 1 , 0 , 0 , 1 \r\n";
-    s += " 1 ,\r\n";
-    return s;
+    return settings.race_time(604800).low_limit(0).say_lap_time(1).sound_none(1).com_port(1).text();
 }
 
-bool write_settings(const std::filesystem::path& folder) {
-    std::ofstream(folder / "kvel119.dat", std::ios::binary) << settings_text();
+// Throws when the file cannot be written.
+bool write_settings(const test::TempFolder& folder) {
+    folder.write("kvel119.dat", settings_text());
     return true;
 }
 
@@ -77,7 +76,7 @@ bool write_settings(const std::filesystem::path& folder) {
 // holds the line open, its window shows and start-up has settled.
 struct Session {
     Session(const std::vector<std::string>& argv, XObserver& observer, bool is_program)
-        : settings_written(is_program && write_settings(folder.path())),
+        : settings_written(is_program && write_settings(folder)),
           process(argv, folder.path(), {{"KVEL000_COM1", pty.device()}, {"QT_QPA_PLATFORM", "xcb"}}) {
         if (!process.wait_open(pty.device(), seconds(30)))
             throw std::runtime_error("the serial port was never opened; output:\n" + process.log());
@@ -87,7 +86,7 @@ struct Session {
         std::this_thread::sleep_for(milliseconds(1500));
         pty.drain();
     }
-    TempFolder folder;
+    test::TempFolder folder;
     PtyReceiver pty;
     bool settings_written;
     ChildProcess process;

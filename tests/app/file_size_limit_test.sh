@@ -11,10 +11,8 @@ set -euo pipefail
 
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 program="$(realpath "$1")"
-if [ -z "${KVEL_INSIDE_X:-}" ]; then
-  export KVEL_INSIDE_X=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$program"
-fi
+source "$here/tools/drive_on_x.sh"
+run_on_virtual_display "$0" "$program"
 
 work="$(mktemp -d)"
 pid=""
@@ -28,10 +26,6 @@ fail() {
   echo "windows: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')" >&2
   exit 1
 }
-
-source "$here/tools/wait_for.sh"
-type_keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.15; done; }
-alive() { kill -0 "$pid" 2>/dev/null; }
 
 # Names long enough that the settings file and a results block are more
 # than the 1 KiB the program may write; the old files stay just below it.
@@ -50,28 +44,25 @@ results_kept="$(head -c 997 kvel000.csv | md5sum)"  # all but the final 0x1A
 
 (ulimit -S -f 1; exec "$program") & pid=$!
 
-main=""
-find_main() { main="$(xdotool search --name '^Korvik Vimo Ver1\.31b \(24-ID\)$' | head -1)"; [ -n "$main" ]; }
 wait_for 30 find_main || fail "the main window did not appear"
 wait_for 5 xdotool windowfocus --sync "$main" || fail "the main window takes no focus"
-sleep 0.5
+wait_for 5 is_active "$main" || fail "the main window does not hold the focus"
 
 # The message box beside the windows; closed with its OK once seen.
-box=""
-find_box() { box="$(xdotool search --name '^Korvik Vimo$' | head -1)"; [ -n "$box" ]; }
 close_box() {
   xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
   type_keys Return
   wait_for 10 eval '! xdotool search --name "^Korvik Vimo$"' || fail "the message box stays"
   xdotool windowfocus --sync "$main" 2>/dev/null || true
-  sleep 0.3
+  wait_for 5 is_active "$main" || fail "the main window takes no focus back"
 }
 
 # Setup, OK at once: the settings write passes the limit.
 type_keys t
-find_setup() { xdotool search --name '^Setup$' >/dev/null; }
+setup=""
+find_setup() { setup="$(xdotool search --name '^Setup$' | head -1)"; [ -n "$setup" ]; }
 wait_for 10 find_setup || fail "Setup did not open"
-sleep 0.3
+wait_for 5 is_active "$setup" || fail "Setup takes no focus"
 type_keys Return
 wait_for 10 find_box || fail "no message after the settings write failed"
 alive || fail "the program ended at the settings write"
@@ -85,7 +76,8 @@ type_keys 0 1 0 s s
 type_keys a
 find_save() { xdotool search --name '^kvel000\.csv$|^$' >/dev/null && [ "$(xdotool getactivewindow getwindowname)" != "Korvik Vimo Ver1.31b (24-ID)" ]; }
 wait_for 10 find_save || fail "the save dialog did not open"
-sleep 0.5
+save_has_focus() { local w; w="$(xdotool getwindowfocus 2>/dev/null)" && [ "$w" != "$main" ]; }
+wait_for 5 save_has_focus || fail "the save dialog takes no focus"
 type_keys Return
 wait_for 10 find_box || fail "no message after the results write failed"
 alive || fail "the program ended at the results write"
@@ -96,20 +88,19 @@ close_box
 prlimit --pid "$pid" --fsize=unlimited
 type_keys a
 wait_for 10 find_save || fail "the save dialog did not open again"
-sleep 0.5
+wait_for 5 save_has_focus || fail "the save dialog takes no focus"
 type_keys Return
 saved() { grep -q "^Lap, 2 , 1 ," kvel000.csv; }
 wait_for 10 saved || fail "the kept race was not saved after the limit was raised"
 [ "$(head -c 997 kvel000.csv | md5sum)" = "$results_kept" ] || fail "the saved block did not go after the old content"
-sleep 0.3
 
 # Exit with OK: the program writes the settings once more and ends with 0.
 xdotool windowfocus --sync "$main" 2>/dev/null || true
+wait_for 5 is_active "$main" || fail "the main window takes no focus back"
 type_keys e
 wait_for 10 find_box || fail "no exit question"
 xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
 type_keys Return
-ended() { ! alive; }
 wait_for 10 ended || fail "the program did not end after the exit question"
 status=0
 wait "$pid" || status=$?

@@ -13,7 +13,6 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -21,9 +20,9 @@
 #include <utility>
 #include <vector>
 
+#include "link/link_race.h"
 #include "platform/posix/termios_serial_port.h"
 #include "support/pseudo_terminal.h"
-#include "support/scenario.h"
 #include "support/temp_folder.h"
 
 namespace kvel::test {
@@ -92,28 +91,6 @@ private:
     std::string pending_;
 };
 
-// Entrants Car1 to Car24 with IDs 101 to 124.
-SettingsBuilder receiver_settings() {
-    SettingsBuilder settings;
-    for (int k = 0; k < 24; ++k) settings.entrant(k, "Car" + std::to_string(k + 1), 101 + k);
-    return settings;
-}
-
-std::string last_text(const Scenario& s, const std::string& control) {
-    return s.sim.recorded_text("MAINFORM." + control);
-}
-
-// The longest time between two prints of the race clock from `from` to `to`.
-std::int64_t longest_clock_gap(const Scenario& s, std::int64_t from, std::int64_t to) {
-    std::int64_t longest = 0, last = from;
-    for (const sim::Record& print : s.sim.find("print", "10,2")) {
-        if (print.ms < from || print.ms > to) continue;
-        longest = std::max(longest, print.ms - last);
-        last = print.ms;
-    }
-    return std::max(longest, to - last);
-}
-
 TEST(EndToEndSerial, WholeRaceWithTheTermiosPortOnAPseudoTerminal) {
     PseudoTerminal pty;
     ASSERT_TRUE(pty.ok()) << "no pseudo-terminal available";
@@ -121,16 +98,13 @@ TEST(EndToEndSerial, WholeRaceWithTheTermiosPortOnAPseudoTerminal) {
     devices.fill("/nonexistent/ttyKVEL");
     devices[2] = pty.slave_path();  // COM3
     TermiosSerialPort port(devices);
-    Scenario s(EditionId::E131_24c);
+    // "s" in READY 1 s after the program began: the start.
+    LinkRace r(receiver_settings().race_time(20).low_limit(5).sound_mci(1).com_port(3));
+    Scenario& s = r.s;
     PacedReceiver receiver(pty, port, s.sim);
     s.sim.serial_override = &receiver;
-    s.write_settings(receiver_settings().race_time(20).low_limit(5).sound_mci(1).com_port(3).text());
-
-    const std::int64_t origin = s.ms(1.0);  // "s" in READY: the start
-    s.sim.key_at(origin, "s");
-    // A pass reads the clock, then its input 1 ms later.
     auto frame_at_clock = [&](double clock, std::string bytes) {
-        s.sim.at(origin + std::llround(clock * 1000) + 1,
+        s.sim.at(r.at_clock(clock),
                  [&receiver, bytes = std::move(bytes)](sim::SimPlatform&) { receiver.send_paced(bytes); });
     };
     frame_at_clock(6.0, "101");
@@ -138,16 +112,15 @@ TEST(EndToEndSerial, WholeRaceWithTheTermiosPortOnAPseudoTerminal) {
     frame_at_clock(8.0, "1");  // a frame in two pieces
     frame_at_clock(8.05, "03");
     frame_at_clock(9.0, "7");  // a stray byte: dropped, and no lap waits for it
-    s.sim.key_at(origin + 9'201, "3");
+    s.sim.key_at(r.origin + 9'201, "3");
     frame_at_clock(10.0, "105");
     frame_at_clock(12.5, "101");
     frame_at_clock(14.0, "202");  // receiver check
     // 20.00: time-up, the race is closing; its release at 23.01.
     frame_at_clock(21.0, "102");  // entrant 1 finishes
     frame_at_clock(25.0, "201");  // End
-    s.sim.close_main_at(origin + 27'000);
 
-    EXPECT_EQ(s.run(), 0);
+    EXPECT_EQ(r.run_until_clock(27.0), 0);
     EXPECT_TRUE(receiver.all_sent());
     EXPECT_FALSE(port.is_open());
 
@@ -159,17 +132,17 @@ TEST(EndToEndSerial, WholeRaceWithTheTermiosPortOnAPseudoTerminal) {
     // Each lap carries the clock of the pass that took its frame's last
     // byte, however long the bytes took on the real line; the stray byte
     // did not hold entrant 3's keyed lap.
-    EXPECT_EQ(last_text(s, "EDIT1"), "02: 06.50\r\n01: 06.00\r\n");
-    EXPECT_EQ(last_text(s, "EDIT2"), "Goal\r\n02: 14.00\r\n01: 07.00\r\n");
-    EXPECT_EQ(last_text(s, "EDIT3"), "01: 08.05\r\n");
-    EXPECT_EQ(last_text(s, "EDIT4"), "01: 09.20\r\n");
-    EXPECT_EQ(last_text(s, "EDIT5"), "01: 10.00\r\n");
-    for (int e = 5; e < 24; ++e) EXPECT_EQ(last_text(s, "EDIT" + std::to_string(e + 1)), "") << e;
-    EXPECT_LE(longest_clock_gap(s, origin + 7'500, origin + 11'000), 10)
+    EXPECT_EQ(r.last_text("EDIT1"), "02: 06.50\r\n01: 06.00\r\n");
+    EXPECT_EQ(r.last_text("EDIT2"), "Goal\r\n02: 14.00\r\n01: 07.00\r\n");
+    EXPECT_EQ(r.last_text("EDIT3"), "01: 08.05\r\n");
+    EXPECT_EQ(r.last_text("EDIT4"), "01: 09.20\r\n");
+    EXPECT_EQ(r.last_text("EDIT5"), "01: 10.00\r\n");
+    for (int e = 5; e < 24; ++e) EXPECT_EQ(r.last_text("EDIT" + std::to_string(e + 1)), "") << e;
+    EXPECT_LE(r.longest_clock_gap(r.origin + 7'500, r.origin + 11'000), 10)
         << "the clock moved on every hundredth: no pass waited for the line";
 
     EXPECT_EQ(std::count(s.sim.mci.begin(), s.sim.mci.end(), "play kvels02.wav"), 1);
-    EXPECT_EQ(last_text(s, "BUTTON27"), "Start(S+)");  // ended by the receiver's 201
+    EXPECT_EQ(r.last_text("BUTTON27"), "Start(S+)");  // ended by the receiver's 201
     EXPECT_TRUE(s.sim.find("message").empty());
     EXPECT_TRUE(s.sim.find("error").empty());
 }
@@ -192,36 +165,31 @@ TEST(EndToEndSerial, ReceiverPulledOutMidRaceIsOpenedAgainWhenPluggedBackIn) {
     TermiosSerialPort port;  // its devices from the environment
     ::unsetenv("KVEL000_COM1");
 
-    Scenario s(EditionId::E131_24c);
+    LinkRace r(receiver_settings().com_port(1));
+    Scenario& s = r.s;
     PacedReceiver receiver(*unplugged, port, s.sim);
     s.sim.serial_override = &receiver;
-    s.write_settings(receiver_settings().com_port(1).text());
-
-    const std::int64_t origin = s.ms(1.0);
-    s.sim.key_at(origin, "s");
-    auto at_clock = [&](double clock) { return origin + std::llround(clock * 1000) + 1; };
     auto frame_at_clock = [&](double clock, std::string bytes) {
-        s.sim.at(at_clock(clock), [&receiver, bytes = std::move(bytes)](sim::SimPlatform&) {
+        s.sim.at(r.at_clock(clock), [&receiver, bytes = std::move(bytes)](sim::SimPlatform&) {
             receiver.send_paced(bytes);
         });
     };
     frame_at_clock(5.0, "101");
     std::string before_unplugging;
-    s.sim.at(at_clock(8.0), [&](sim::SimPlatform&) {
+    s.sim.at(r.at_clock(8.0), [&](sim::SimPlatform&) {
         before_unplugging = unplugged->receive(12, 200);
         std::filesystem::remove(link);
         unplugged->close_master();
     });
-    s.sim.key_at(at_clock(9.0), "1");
-    s.sim.at(at_clock(11.5), [&](sim::SimPlatform&) {
+    s.sim.key_at(r.at_clock(9.0), "1");
+    s.sim.at(r.at_clock(11.5), [&](sim::SimPlatform&) {
         std::filesystem::create_symlink(replugged->slave_path(), link);
         receiver.use(*replugged);
     });
     frame_at_clock(14.0, "103");
-    s.sim.key_at(at_clock(15.0), "s");  // Stop: its mark and, 3 s later, its release
-    s.sim.close_main_at(origin + 20'000);
+    s.sim.key_at(r.at_clock(15.0), "s");  // Stop: its mark and, 3 s later, its release
 
-    EXPECT_EQ(s.run(), 0);
+    EXPECT_EQ(r.run_until_clock(20.0), 0);
 
     // The start's mark and release went out on the first line, the Stop's
     // on the second.
@@ -235,7 +203,7 @@ TEST(EndToEndSerial, ReceiverPulledOutMidRaceIsOpenedAgainWhenPluggedBackIn) {
                                       0),
               0u)
         << messages[0].value;
-    EXPECT_LT(messages[0].ms, at_clock(8.0) + 5);
+    EXPECT_LT(messages[0].ms, r.at_clock(8.0) + 5);
     EXPECT_EQ(messages[1].value, "The timing receiver is back: COM1 is open again and its passings are taken.");
 
     // The start-up's open, the tries while the name led nowhere, about a
@@ -243,8 +211,8 @@ TEST(EndToEndSerial, ReceiverPulledOutMidRaceIsOpenedAgainWhenPluggedBackIn) {
     ASSERT_GE(receiver.opens.size(), 3u);
     EXPECT_TRUE(receiver.opens.front().ok);
     EXPECT_TRUE(receiver.opens.back().ok);
-    EXPECT_GE(receiver.opens.back().ms, at_clock(11.5));
-    EXPECT_LT(receiver.opens.back().ms, at_clock(12.6));
+    EXPECT_GE(receiver.opens.back().ms, r.at_clock(11.5));
+    EXPECT_LT(receiver.opens.back().ms, r.at_clock(12.6));
     for (std::size_t i = 1; i + 1 < receiver.opens.size(); ++i) EXPECT_FALSE(receiver.opens[i].ok) << i;
     for (std::size_t i = 2; i < receiver.opens.size(); ++i) {
         const std::int64_t gap = receiver.opens[i].ms - receiver.opens[i - 1].ms;
@@ -255,10 +223,10 @@ TEST(EndToEndSerial, ReceiverPulledOutMidRaceIsOpenedAgainWhenPluggedBackIn) {
     EXPECT_GE(messages[1].ms, receiver.opens.back().ms + 1000);
     EXPECT_LT(messages[1].ms, receiver.opens.back().ms + 1020);
 
-    EXPECT_EQ(last_text(s, "EDIT1"), "01: 05.00\r\n");
-    EXPECT_EQ(last_text(s, "EDIT2"), "01: 09.00\r\n");  // keyed while the receiver was lost
-    EXPECT_EQ(last_text(s, "EDIT3"), "01: 14.00\r\n");  // over the new line
-    EXPECT_LE(longest_clock_gap(s, at_clock(7.5), at_clock(14.5)), 10)
+    EXPECT_EQ(r.last_text("EDIT1"), "01: 05.00\r\n");
+    EXPECT_EQ(r.last_text("EDIT2"), "01: 09.00\r\n");  // keyed while the receiver was lost
+    EXPECT_EQ(r.last_text("EDIT3"), "01: 14.00\r\n");  // over the new line
+    EXPECT_LE(r.longest_clock_gap(r.at_clock(7.5), r.at_clock(14.5)), 10)
         << "the clock moved on every hundredth: no pass waited for the line or an open";
     EXPECT_TRUE(s.sim.find("error").empty());
 }

@@ -12,11 +12,15 @@
 
 #include "link/link_rig.h"
 #include "link/serial_link.h"
+#include "support/scenario.h"
 
 namespace kvel {
 namespace {
 
+using test::at_ms;
 using test::LinkRig;
+using test::messages_since;
+using test::opens_since;
 
 constexpr const char* kLostByRead =
     "Error 53 in serial_read (reading from the timing receiver): COM3 reported a line error or "
@@ -35,21 +39,6 @@ std::map<std::int64_t, std::string> run_passes(LinkRig& rig, std::int64_t start,
     return frames;
 }
 
-// The opens after `start`, as "ms:1" (opened) or "ms:0" (failed), and the
-// messages as "ms:text", each time counted from `start`.
-std::vector<std::string> opens_since(const LinkRig& rig, std::int64_t start) {
-    std::vector<std::string> opens;
-    for (const sim::Record& r : rig.sim.find("serial_open"))
-        if (r.ms > start) opens.push_back(std::to_string(r.ms - start) + ":" + std::to_string(r.number));
-    return opens;
-}
-std::vector<std::string> messages_since(const LinkRig& rig, std::int64_t start) {
-    std::vector<std::string> messages;
-    for (const sim::Record& r : rig.sim.find("message"))
-        if (r.ms > start) messages.push_back(std::to_string(r.ms - start) + ":" + r.value);
-    return messages;
-}
-std::string at(std::int64_t ms, const std::string& text) { return std::to_string(ms) + ":" + text; }
 
 TEST(LostPortTest, PulledOutAdapterIsTriedAboutOnceASecondAndAnnouncedBackOnceItStays) {
     LinkRig rig;
@@ -64,8 +53,8 @@ TEST(LostPortTest, PulledOutAdapterIsTriedAboutOnceASecondAndAnnouncedBackOnceIt
 
     const auto frames = run_passes(rig, start, 6000);
 
-    EXPECT_EQ(opens_since(rig, start), (std::vector<std::string>{"1100:0", "2100:0", "3100:0", "4100:1"}));
-    EXPECT_EQ(messages_since(rig, start), (std::vector<std::string>{at(100, kLostByRead), at(5100, kBack)}));
+    EXPECT_EQ(opens_since(rig.sim, start), (std::vector<std::string>{"1100:0", "2100:0", "3100:0", "4100:1"}));
+    EXPECT_EQ(messages_since(rig.sim, start), (std::vector<std::string>{at_ms(100, kLostByRead), at_ms(5100, kBack)}));
     EXPECT_EQ(frames, (std::map<std::int64_t, std::string>{{5500, "012"}}));
     EXPECT_EQ(due[50], std::nullopt);
     EXPECT_EQ(due[600], start + 1100) << "the next try";
@@ -91,11 +80,11 @@ TEST(LostPortTest, APortThatKeepsFailingIsReportedOnce) {
 
     run_passes(rig, start, 5500);
 
-    EXPECT_EQ(opens_since(rig, start), (std::vector<std::string>{"1100:1", "2300:1", "5000:1"}));
-    const auto messages = messages_since(rig, start);
+    EXPECT_EQ(opens_since(rig.sim, start), (std::vector<std::string>{"1100:1", "2300:1", "5000:1"}));
+    const auto messages = messages_since(rig.sim, start);
     ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[0], at(100, kLostByRead));
-    EXPECT_EQ(messages[1], at(3300, kBack));
+    EXPECT_EQ(messages[0], at_ms(100, kLostByRead));
+    EXPECT_EQ(messages[1], at_ms(3300, kBack));
     EXPECT_EQ(messages[2].rfind("4000:Error 27 in serial_read", 0), 0u) << messages[2];
 }
 
@@ -147,8 +136,8 @@ TEST(LostPortTest, RetriedOnlyUntilTheOperatorTakesOverAndNeverForAPortThatWasNo
 
         run_passes(rig, start, 8000);
 
-        EXPECT_EQ(opens_since(rig, start), c.opens);
-        const auto messages = messages_since(rig, start);
+        EXPECT_EQ(opens_since(rig.sim, start), c.opens);
+        const auto messages = messages_since(rig.sim, start);
         ASSERT_EQ(messages.size(), c.message_starts.size());
         for (std::size_t i = 0; i < messages.size(); ++i)
             EXPECT_EQ(messages[i].rfind(c.message_starts[i], 0), 0u) << messages[i];

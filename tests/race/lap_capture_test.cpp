@@ -6,14 +6,11 @@
 #include <iomanip>
 #include <map>
 
-#include "program/control_binding.h"
 #include "race/entries.h"
 #include "race/lap_capture.h"
 #include "race/race_scenario.h"
-#include "settings/dialogs.h"
 #include "support/sim_program.h"
 #include "support/text_lines.h"
-#include "window/form_layouts.h"
 
 namespace kvel::test {
 namespace {
@@ -97,9 +94,7 @@ TEST(LapCapture, TheMinimumLapAndFinishesAcceptOnlyWhatCounts) {
 TEST(LapCapture, TheProgramsLapListIsTheTextOfItsBox) {
     SimProgram p(EditionId::E131_24c);
     Program& prog = p.prog;
-    p.sim.create_form(FormId::MainForm, form_layout(EditionId::E131_24c, FormId::MainForm));
-    create_dialog_forms(prog);
-    bind_control_tables(prog);
+    p.bind_windows();
     prog.opt.race_time = kUnlimitedRaceTime;
     auto box = [&](int e) { return p.sim.text(FormId::MainForm, RaceControls(prog.ed).lap_list(e)); };
     auto pass = [&](int e, float clock) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "race/race_scenario.h"
+#include "support/text_lines.h"
 
 namespace kvel::test {
 namespace {
@@ -30,14 +31,6 @@ Snapshot take(const sim::SimPlatform& sim, const RaceControls& n, int entrants) 
     s.clock_row = sim.grid_row(2);
     s.clock_colour = sim.grid_colour(10, 2);
     return s;
-}
-
-std::vector<std::string> csv_lines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(bytes.substr(start, end - start));
-    return lines;
 }
 
 TEST(RaceFlow, CountdownLapsTimeUpFinishesEndResumeAndResetInEveryEdition) {
@@ -187,7 +180,7 @@ TEST(RaceFlow, CountdownLapsTimeUpFinishesEndResumeAndResetInEveryEdition) {
         EXPECT_EQ(positions_after_reset[0], " 3");
         EXPECT_EQ(positions_after_reset[entrants - 1], " 3");
         // max_lap went back to 0: the saved block has one lap row only.
-        const std::vector<std::string> lines = csv_lines(s.file("race.csv"));
+        const std::vector<std::string> lines = lines_of(s.file("race.csv"));
         ASSERT_GE(lines.size(), 8u);
         EXPECT_EQ(lines.size(), 8u);
         EXPECT_EQ(lines[7].substr(0, 4), " 1 ,");

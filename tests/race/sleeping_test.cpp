@@ -179,10 +179,7 @@ TEST(SleepingRace, ALostReceiverIsTriedAgainEachSecondWhileReadySleeps) {
     s.sim.at(lost, [](sim::SimPlatform& sim) { sim.port.unplug(); });
     s.sim.at(lost + 2'500, [](sim::SimPlatform& sim) { sim.port.plug_in(); });
     ASSERT_TRUE(s.run_until(lost + 10'000));
-    std::vector<std::string> opens;
-    for (const sim::Record& r : s.sim.find("serial_open"))
-        if (r.ms > lost) opens.push_back(std::to_string(r.ms - lost) + ":" + std::to_string(r.number));
-    EXPECT_EQ(opens, (std::vector<std::string>{"1000:0", "2000:0", "3000:1"}));
+    EXPECT_EQ(opens_since(s.sim, lost), (std::vector<std::string>{"1000:0", "2000:0", "3000:1"}));
     const auto messages = s.sim.find("message");
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].ms, lost);

@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "program/button_events.h"
-#include "program/control_binding.h"
 #include "settings/dialogs.h"
 #include "support/sim_program.h"
 #include "window/controls.h"
-#include "window/form_layouts.h"
 
 namespace kvel::test {
 
@@ -81,9 +79,7 @@ struct DialogRig : SimProgram {
         // an hour of virtual polling.
         sim.deadline_ms = sim.clock() + 60'000;
         sim.set_event_procedures(&procedures);
-        sim.create_form(FormId::MainForm, form_layout(id, FormId::MainForm));
-        create_dialog_forms(prog);
-        bind_control_tables(prog);
+        bind_windows();
         prog.opt.race_time = 600;
         prog.opt.low_limit = 5;
         prog.opt.com_port = 0;

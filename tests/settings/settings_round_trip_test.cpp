@@ -112,10 +112,10 @@ TEST(SettingsRoundTrip, SavedAndLoadedOnDiskTheValuesAreTheSame) {
         writer.prog.ent.entrant_id = v.ids;
         writer.prog.opt = v.opt;
         ASSERT_TRUE(save_settings(writer.prog));
-        const std::string bytes = writer.folder.read("KVEL119.dat");
+        const std::string bytes = writer.folder.read(writer.prog.ed.settings_file);
 
         SimProgram reader(EditionId::E121_8);
-        reader.folder.write("KVEL119.dat", bytes);
+        reader.folder.write(reader.prog.ed.settings_file, bytes);
         load_settings(reader.prog);
         EXPECT_EQ(reader.prog.ent.entrant_name, v.names);
         for (int k = 0; k < kSettingsRows; ++k)
@@ -124,7 +124,7 @@ TEST(SettingsRoundTrip, SavedAndLoadedOnDiskTheValuesAreTheSame) {
         EXPECT_EQ(number_text(reader.prog.opt.com_port), number_text(v.opt.com_port));
         EXPECT_EQ(reader.prog.opt.settings_spare, v.opt.settings_spare);
         ASSERT_TRUE(save_settings(reader.prog));
-        EXPECT_EQ(reader.folder.read("KVEL119.dat"), bytes) << "a second save writes the same bytes";
+        EXPECT_EQ(reader.folder.read(reader.prog.ed.settings_file), bytes) << "a second save writes the same bytes";
     }
 }
 

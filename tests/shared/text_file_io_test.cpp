@@ -11,12 +11,9 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <iostream>
 #include <random>
 #include <set>
-#include <iterator>
 
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"
@@ -29,20 +26,6 @@ namespace fs = std::filesystem;
 // A fresh folder per test, removed afterwards.
 class TextFileTest : public ::testing::Test {
 protected:
-
-    void put(const fs::path& p, const std::string& bytes) {
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
-    std::string get(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::vector<fs::path> entries() {
-        std::vector<fs::path> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
-        return names;
-    }
-
     test::TempFolder folder_;
     const fs::path dir_ = folder_.path();
 };
@@ -51,7 +34,7 @@ using test::FileSizeLimit;
 
 TEST_F(TextFileTest, ReadWholeFileGivesEveryByte) {
     const std::string bytes = std::string("a,\0b\r\n", 6) + "\x1A";
-    put(dir_ / "kvel119.dat", bytes);
+    folder_.write("kvel119.dat", bytes);
     const auto result = read_whole_file(dir_ / "kvel119.dat");
     ASSERT_TRUE(std::holds_alternative<std::string>(result));
     EXPECT_EQ(std::get<std::string>(result), bytes);
@@ -82,9 +65,9 @@ TEST_F(TextFileTest, AppendWritesOverAFinalEndMark) {
     for (const Case& c : cases) {
         const fs::path file = dir_ / "kvel000.csv";
         fs::remove(file);
-        if (c.name != std::string("missing file is created")) put(file, c.before);
+        if (c.name != std::string("missing file is created")) folder_.write("kvel000.csv", c.before);
         EXPECT_EQ(append_text_file(file, "B\r\n"), std::nullopt) << c.name;
-        EXPECT_EQ(get(file), c.after) << c.name;
+        EXPECT_EQ(folder_.read("kvel000.csv"), c.after) << c.name;
     }
 }
 
@@ -98,7 +81,7 @@ TEST_F(TextFileTest, AppendIntoAMissingFolderCreatesNothing) {
 TEST_F(TextFileTest, AppendFailingHalfWayLeavesTheOldBytes) {
     const fs::path file = dir_ / "kvel000.csv";
     const std::string old_bytes = "first block\r\n\x1A";
-    put(file, old_bytes);
+    folder_.write("kvel000.csv", old_bytes);
     std::optional<FileError> error;
     {
         FileSizeLimit limit(old_bytes.size() + 100);
@@ -106,7 +89,7 @@ TEST_F(TextFileTest, AppendFailingHalfWayLeavesTheOldBytes) {
     }
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message, "Could not write \"kvel000.csv\": the file has grown too large.");
-    EXPECT_EQ(get(file), old_bytes);
+    EXPECT_EQ(folder_.read("kvel000.csv"), old_bytes);
 }
 
 TEST_F(TextFileTest, AppendFailingOnANewFileRemovesIt) {
@@ -123,20 +106,20 @@ TEST_F(TextFileTest, AppendFailingOnANewFileRemovesIt) {
 TEST_F(TextFileTest, ReplaceWritesTheBytesAndTheEndMark) {
     const fs::path file = dir_ / "kvel119.dat";
     EXPECT_EQ(replace_text_file(file, "new\r\n"), std::nullopt);
-    EXPECT_EQ(get(file), "new\r\n\x1A");
-    put(file, "a much longer old content\r\n\x1A");
+    EXPECT_EQ(folder_.read("kvel119.dat"), "new\r\n\x1A");
+    folder_.write("kvel119.dat", "a much longer old content\r\n\x1A");
     ::chmod(file.c_str(), 0640);
     EXPECT_EQ(replace_text_file(file, "x\r\n"), std::nullopt);
-    EXPECT_EQ(get(file), "x\r\n\x1A");
+    EXPECT_EQ(folder_.read("kvel119.dat"), "x\r\n\x1A");
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(entries(), std::vector<fs::path>{"kvel119.dat"});  // no temporary file left
+    EXPECT_EQ(folder_.names(), std::set<std::string>{"kvel119.dat"});  // no temporary file left
 }
 
 TEST_F(TextFileTest, ReplaceFailingKeepsTheOldFile) {
     const fs::path file = dir_ / "kvel119.dat";
     const std::string old_bytes = "Tom, 12 \r\n\x1A";
-    put(file, old_bytes);
+    folder_.write("kvel119.dat", old_bytes);
     std::optional<FileError> error;
     {
         FileSizeLimit limit(100);
@@ -144,8 +127,8 @@ TEST_F(TextFileTest, ReplaceFailingKeepsTheOldFile) {
     }
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message, "Could not write \"kvel119.dat\": the file has grown too large.");
-    EXPECT_EQ(get(file), old_bytes);
-    EXPECT_EQ(entries(), std::vector<fs::path>{"kvel119.dat"});
+    EXPECT_EQ(folder_.read("kvel119.dat"), old_bytes);
+    EXPECT_EQ(folder_.names(), std::set<std::string>{"kvel119.dat"});
 }
 
 TEST_F(TextFileTest, ReplaceErrorsLeaveNoTemporaryFile) {
@@ -158,18 +141,18 @@ TEST_F(TextFileTest, ReplaceErrorsLeaveNoTemporaryFile) {
     ASSERT_TRUE(folder);
     EXPECT_EQ(folder->message, "Could not write \"kvel119.dat\": it is a folder, not a file.");
     EXPECT_TRUE(fs::is_directory(dir_ / "kvel119.dat"));
-    EXPECT_EQ(entries(), std::vector<fs::path>{"kvel119.dat"});
+    EXPECT_EQ(folder_.names(), std::set<std::string>{"kvel119.dat"});
 }
 
 TEST_F(TextFileTest, ReplaceInAReadOnlyFolderIsRefused) {
     if (::geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
     const fs::path file = dir_ / "kvel119.dat";
-    put(file, "old\r\n\x1A");
+    folder_.write("kvel119.dat", "old\r\n\x1A");
     fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::remove);
     const auto error = replace_text_file(file, "new");
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message, "Could not write \"kvel119.dat\": permission denied.");
-    EXPECT_EQ(get(file), "old\r\n\x1A");
+    EXPECT_EQ(folder_.read("kvel119.dat"), "old\r\n\x1A");
 }
 
 // A pipe, a device or a folder is never read or appended to: refused at
@@ -204,10 +187,10 @@ TEST_F(TextFileTest, OnlyRegularFilesAreReadOrAppendedTo) {
         EXPECT_EQ(fs::symlink_status(file).type(), kind);
     }
 
-    put(dir_ / "target.csv", "A\r\n\x1A");
+    folder_.write("target.csv", "A\r\n\x1A");
     fs::create_symlink("target.csv", dir_ / "link.csv");
     EXPECT_EQ(append_text_file(dir_ / "link.csv", "B\r\n"), std::nullopt);
-    EXPECT_EQ(get(dir_ / "target.csv"), "A\r\nB\r\n\x1A");
+    EXPECT_EQ(folder_.read("target.csv"), "A\r\nB\r\n\x1A");
     EXPECT_EQ(std::get<std::string>(read_whole_file(dir_ / "link.csv")), "A\r\nB\r\n\x1A");
 }
 
@@ -241,8 +224,8 @@ TEST_F(TextFileTest, AReplacementRemovesOnlyTemporariesOfItsFileWhoseWriterIsGon
         ".kvel000.csv." + dead + ".1.tmp",
         ".KVEL119.dat." + dead + ".1.tmp",
     };
-    for (const std::string& name : stale) put(dir_ / name, "Tom, 12 \r\n");
-    for (const std::string& name : others) put(dir_ / name, "Tom, 12 \r\n");
+    for (const std::string& name : stale) folder_.write(name, "Tom, 12 \r\n");
+    for (const std::string& name : others) folder_.write(name, "Tom, 12 \r\n");
     // Shaped like a stale temporary, but a folder, a link, and one that its
     // writer (of another process namespace, say) still holds locked.
     const std::string folder = ".kvel119.dat." + dead + ".2.tmp";
@@ -250,8 +233,8 @@ TEST_F(TextFileTest, AReplacementRemovesOnlyTemporariesOfItsFileWhoseWriterIsGon
     const std::string locked = ".kvel119.dat." + dead + ".5.tmp";
     fs::create_directory(dir_ / folder);
     fs::create_symlink("target.dat", dir_ / link);
-    put(dir_ / "target.dat", "keep");
-    put(dir_ / locked, "Tom, 12 \r\n");
+    folder_.write("target.dat", "keep");
+    folder_.write(locked, "Tom, 12 \r\n");
     const int held = ::open((dir_ / locked).c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
@@ -259,11 +242,10 @@ TEST_F(TextFileTest, AReplacementRemovesOnlyTemporariesOfItsFileWhoseWriterIsGon
     EXPECT_EQ(replace_text_file(dir_ / "kvel119.dat", "new\r\n"), std::nullopt);
     ::close(held);
 
-    std::set<fs::path> expected = {"kvel119.dat", folder, link, locked, "target.dat"};
+    std::set<std::string> expected = {"kvel119.dat", folder, link, locked, "target.dat"};
     for (const std::string& name : others) expected.insert(name);
-    const std::vector<fs::path> found = entries();
-    EXPECT_EQ(std::set<fs::path>(found.begin(), found.end()), expected);
-    EXPECT_EQ(get(dir_ / "target.dat"), "keep");
+    EXPECT_EQ(folder_.names(), expected);
+    EXPECT_EQ(folder_.read("target.dat"), "keep");
 }
 
 // Spins for about `n` steps: a pause that a clock does not measure.
@@ -281,7 +263,7 @@ TEST_F(TextFileTest, WritersKilledAtRandomMomentsLeaveTheFileWholeAndNothingBehi
     const std::string contents[] = {std::string(3000, 'o') + "\r\n", "short\r\n", std::string(700, 'n') + "\r\n"};
     for (TemporaryKind kind : {TemporaryKind::Unnamed, TemporaryKind::Named}) {
         SCOPED_TRACE(kind == TemporaryKind::Unnamed ? "unnamed file" : "named temporary");
-        put(file, contents[0] + "\x1A");
+        folder_.write("kvel119.dat", contents[0] + "\x1A");
         std::mt19937_64 random(kind == TemporaryKind::Unnamed ? 1 : 2);
         std::size_t killed_with_leftovers = 0;
         for (int kill_number = 0; kill_number < 40; ++kill_number) {
@@ -308,14 +290,14 @@ TEST_F(TextFileTest, WritersKilledAtRandomMomentsLeaveTheFileWholeAndNothingBehi
             ::waitpid(writer, &status, 0);
             ASSERT_TRUE(WIFSIGNALED(status));
 
-            const std::string now = get(file);
+            const std::string now = folder_.read("kvel119.dat");
             EXPECT_TRUE(now == contents[1] + "\x1A" || now == contents[2] + "\x1A") << now.size() << " bytes";
-            if (entries().size() > 1) ++killed_with_leftovers;
+            if (folder_.names().size() > 1) ++killed_with_leftovers;
         }
         RecordProperty(kind == TemporaryKind::Unnamed ? "kills_leaving_a_temporary_unnamed" : "kills_leaving_a_temporary_named", static_cast<int>(killed_with_leftovers));
         EXPECT_EQ(detail::replace_text_file(file, contents[0], kind), std::nullopt);
-        EXPECT_EQ(entries(), std::vector<fs::path>{"kvel119.dat"});
-        EXPECT_EQ(get(file), contents[0] + "\x1A");
+        EXPECT_EQ(folder_.names(), std::set<std::string>{"kvel119.dat"});
+        EXPECT_EQ(folder_.read("kvel119.dat"), contents[0] + "\x1A");
     }
 }
 

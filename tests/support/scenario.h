@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/sim/sim_platform.h"
 #include "shared/edition.h"
@@ -56,6 +57,28 @@ inline std::size_t count_mci(const sim::SimPlatform& sim, std::string_view comma
     std::size_t n = 0;
     for (const std::string& c : sim.mci) n += c == command;
     return n;
+}
+
+// A record's time and what it shows, as "ms:text".
+inline std::string at_ms(std::int64_t ms, std::string_view text) {
+    return std::to_string(ms) + ":" + std::string(text);
+}
+
+// The serial port's opens after `start`, as "ms:1" (opened) or "ms:0"
+// (failed), the time counted from `start`.
+inline std::vector<std::string> opens_since(const sim::SimPlatform& sim, std::int64_t start) {
+    std::vector<std::string> opens;
+    for (const sim::Record& r : sim.find("serial_open"))
+        if (r.ms > start) opens.push_back(at_ms(r.ms - start, std::to_string(r.number)));
+    return opens;
+}
+
+// The messages after `start`, as "ms:text", the time counted from `start`.
+inline std::vector<std::string> messages_since(const sim::SimPlatform& sim, std::int64_t start) {
+    std::vector<std::string> messages;
+    for (const sim::Record& r : sim.find("message"))
+        if (r.ms > start) messages.push_back(at_ms(r.ms - start, r.value));
+    return messages;
 }
 
 }  // namespace kvel::test

@@ -5,13 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "support/all_forms.h"
 #include "support/sim_program.h"
 #include "window/form_layouts.h"
 
 namespace kvel::test {
-
-inline constexpr FormId kAllForms[] = {FormId::MainForm, FormId::Form2, FormId::Form3, FormId::Form4,
-                                       FormId::Form5};
 
 struct WindowRig : SimProgram {
     explicit WindowRig(EditionId id) : SimProgram(id) {

@@ -12,13 +12,18 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <algorithm>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "platform/qt/cp932.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/layout_button.h"
 #include "platform/qt/layout_group_box.h"
 #include "qt_fixture.h"
+#include "shared/edition.h"
+#include "support/all_forms.h"
 #include "shared/race_types.h"
 #include "window/binding_plan.h"
 #include "window/controls.h"
@@ -28,11 +33,14 @@
 namespace kvel::qt_test {
 namespace {
 
-constexpr FormId kForms[] = {FormId::MainForm, FormId::Form2, FormId::Form3, FormId::Form4, FormId::Form5};
+using test::kAllForms;
 
-const char* edition_name(EditionId id) {
-    static const char* const names[] = {"131_24c", "131_24", "131_12", "121_12", "121_10", "121_8"};
-    return names[static_cast<int>(id)];
+// The edition's program name without its "kvel000-" as a test name:
+// "131_24c" for kvel000-131-24c.
+std::string edition_name(const ::testing::TestParamInfo<EditionId>& info) {
+    std::string name(edition(info.param).program_name.substr(std::string_view("kvel000-").size()));
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
 }
 
 // All five forms of an edition as the program has them after start-up: the
@@ -41,11 +49,11 @@ class EditionForms : public QtPlatformTest, public ::testing::WithParamInterface
 protected:
     void SetUp() override {
         QtPlatformTest::SetUp();
-        for (FormId form : kForms) platform_->create_form(form, form_layout(GetParam(), form));
+        for (FormId form : kAllForms) platform_->create_form(form, form_layout(GetParam(), form));
         for (const BindStep& step : binding_plan(GetParam()))
             if (step.kind == BindStep::Kind::Bind && step.font_height > 0)
                 platform_->set_font_height(step.control, step.font_height);
-        for (FormId form : kForms) {
+        for (FormId form : kAllForms) {
             platform_->show_form(form, true);
             ASSERT_TRUE(QTest::qWaitForWindowExposed(platform_->window(form)));
         }
@@ -134,7 +142,7 @@ TEST_P(EditionForms, EveryFixedTextIsWholeInItsControl) {
     };
     std::vector<std::string> misfits;
     int texts = 0;
-    for (FormId form : kForms) {
+    for (FormId form : kAllForms) {
         const FormWindow* window = platform_->window(form);
         const char* form_name = window->layout().name.c_str();
         for (const ControlLayout& c : window->layout().controls) {
@@ -178,7 +186,7 @@ TEST_P(EditionForms, FontsHaveTheLayoutSizesWhereTheirTextsFit) {
         expected[{FormId::Form5, "LIST1"}] = 13;
         expected[{FormId::Form2, "TEXT2"}] = 15;
     }
-    for (FormId form : kForms) {
+    for (FormId form : kAllForms) {
         const FormWindow* window = platform_->window(form);
         for (const ControlLayout& c : window->layout().controls) {
             if (c.kind == ControlKind::SoundDevice) continue;
@@ -195,7 +203,7 @@ TEST_P(EditionForms, FontsHaveTheLayoutSizesWhereTheirTextsFit) {
 // 1.21b dialogs a close box.
 TEST_P(EditionForms, FramesOfferTheBoxesTheLayoutsList) {
     const bool v131 = edition(GetParam()).is_131();
-    for (FormId form : kForms) {
+    for (FormId form : kAllForms) {
         const FormWindow* w = platform_->window(form);
         const Qt::WindowFlags flags = w->windowFlags();
         const bool main = form == FormId::MainForm;
@@ -209,7 +217,7 @@ TEST_P(EditionForms, FramesOfferTheBoxesTheLayoutsList) {
     }
     // A window manager that minimizes a window without a minimize box (one
     // that draws the box regardless) finds it back at once.
-    for (FormId form : kForms) {
+    for (FormId form : kAllForms) {
         FormWindow* w = platform_->window(form);
         w->showMinimized();
         QCoreApplication::processEvents();
@@ -280,7 +288,7 @@ TEST_P(EditionForms, BoxesShowAProgramSetTextFromItsStart) {
 // controls it frames, and leaves its inside as the window's own colour.
 TEST_P(EditionForms, GroupFramesRunThroughTheirCaptions) {
     int groups = 0;
-    for (FormId form : kForms) {
+    for (FormId form : kAllForms) {
         FormWindow* window = platform_->window(form);
         const QImage image = window->grab().toImage();
         const QRgb background = window->layout().bg;
@@ -339,14 +347,11 @@ TEST_P(Version131Forms, RaceTimeValueStandsOnTheLineOfItsCaption) {
     EXPECT_NEAR(value, ink_bottom(roles.race_time_unit, 0xC0C0C0), 1) << "min";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllEditions, EditionForms,
-                         ::testing::Values(EditionId::E131_24c, EditionId::E131_24, EditionId::E131_12,
-                                           EditionId::E121_12, EditionId::E121_10, EditionId::E121_8),
-                         [](const auto& info) { return std::string(edition_name(info.param)); });
+INSTANTIATE_TEST_SUITE_P(AllEditions, EditionForms, ::testing::ValuesIn(kAllEditions), edition_name);
 
 INSTANTIATE_TEST_SUITE_P(Version131, Version131Forms,
                          ::testing::Values(EditionId::E131_24c, EditionId::E131_24, EditionId::E131_12),
-                         [](const auto& info) { return std::string(edition_name(info.param)); });
+                         edition_name);
 
 }  // namespace
 }  // namespace kvel::qt_test

@@ -96,7 +96,6 @@ TEST_F(QtPlatformTest, ClockCountsOnAndFormatsTheLocalTime) {
     const std::int64_t first = platform.now_ms();
     EXPECT_GE(first, 0);
     platform.pause_10ms(2);
-    EXPECT_GE(platform.now_ms() - first, 20);
     EXPECT_EQ(platform.now_ms() - first, 20) << "the pause lasts its units exactly";
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"))
                     .match(QString::fromStdString(platform.time_of_day_text()))

@@ -30,6 +30,29 @@ protected:
     std::int64_t now() { return platform_->now_ms(); }
 };
 
+// Collects Qt's log messages while it lives and puts the handler before it
+// back when it goes, also when a failed assertion ends the test early.
+class QtMessageCollector {
+public:
+    QtMessageCollector() {
+        collector_ = this;
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { collector_->messages.push_back(text); });
+    }
+    ~QtMessageCollector() {
+        qInstallMessageHandler(previous_);
+        collector_ = nullptr;
+    }
+    QtMessageCollector(const QtMessageCollector&) = delete;
+    QtMessageCollector& operator=(const QtMessageCollector&) = delete;
+
+    std::vector<QString> messages;
+
+private:
+    static inline QtMessageCollector* collector_ = nullptr;
+    QtMessageHandler previous_ = nullptr;
+};
+
 TEST_F(WakeTest, InputTheLoopReadsEndsTheWaitWhenItIsAlreadyThere) {
     show_main();
     procedures_.with_procedure = {"BUTTON1"};
@@ -72,11 +95,7 @@ TEST_F(WakeTest, BytesOnTheOpenPortEndTheWaitOfALoopThatReadsThem) {
     devices[0] = line.slave_path();
     platform_ = std::make_unique<QtPlatform>(dir_, std::make_unique<TermiosSerialPort>(devices),
                                              std::make_unique<SoundPlayer>(dir_, "null"));
-    std::vector<QString> warnings;
-    static std::vector<QString>* seen = nullptr;
-    seen = &warnings;
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { seen->push_back(text); });
+    QtMessageCollector warnings;
     SerialPort& port = platform_->serial();
     auto read_all = [&port] {
         std::string bytes;
@@ -102,8 +121,7 @@ TEST_F(WakeTest, BytesOnTheOpenPortEndTheWaitOfALoopThatReadsThem) {
         port.close();
         EXPECT_TRUE(returns({.at_ms = now(), .serial_input = true})) << "the closed port is not polled";
     }
-    qInstallMessageHandler(previous);
-    EXPECT_TRUE(warnings.empty()) << warnings.front().toStdString();
+    EXPECT_TRUE(warnings.messages.empty()) << warnings.messages.front().toStdString();
 }
 
 }  // namespace

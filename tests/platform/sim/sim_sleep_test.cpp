@@ -23,9 +23,7 @@ struct Sleeper {
     std::int64_t t0 = 0;
 };
 
-class SimSleep : public ::testing::Test, protected Sleeper {};
-
-TEST_F(SimSleep, AWaitEndsAtTheFirstThingItNamesOrAMessage) {
+TEST(SimSleep, AWaitEndsAtTheFirstThingItNamesOrAMessage) {
     struct Case {
         const char* what;
         WakeUp wake;
@@ -83,14 +81,16 @@ TEST_F(SimSleep, AWaitEndsAtTheFirstThingItNamesOrAMessage) {
     }
 }
 
-TEST_F(SimSleep, AWaitNothingCanEndRunsIntoTheDeadline) {
-    sim.deadline_ms = t0 + 3'600'000;
-    EXPECT_EQ(end_code([&] { sim.process_messages({.at_ms = std::nullopt, .keys = true, .button_events = true}); }), -1);
-    EXPECT_EQ(sim.find("deadline").size(), 1u);
-    EXPECT_GT(sim.now_ms(), sim.deadline_ms);
+TEST(SimSleep, AWaitNothingCanEndRunsIntoTheDeadline) {
+    Sleeper s;
+    s.sim.deadline_ms = s.t0 + 3'600'000;
+    EXPECT_EQ(end_code([&] { s.sim.process_messages({.at_ms = std::nullopt, .keys = true, .button_events = true}); }),
+              -1);
+    EXPECT_EQ(s.sim.find("deadline").size(), 1u);
+    EXPECT_GT(s.sim.now_ms(), s.sim.deadline_ms);
 }
 
-TEST_F(SimSleep, TheTimeOfDayChangesAtTheMomentItGives) {
+TEST(SimSleep, TheTimeOfDayChangesAtTheMomentItGives) {
     for (std::int64_t into_second : {0, 1, 500, 999}) {
         SCOPED_TRACE(into_second);
         SimPlatform s;

@@ -1,0 +1,29 @@
+# Sourced by the scripts that drive a real program on a virtual X display
+# with xdotool; brings wait_for along. The script sets `pid` to the
+# program's process.
+source "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
+
+#   run_on_virtual_display "$0" ARGS...
+# Starts the calling script again on a virtual X display of its own, unless
+# it already runs on one.
+run_on_virtual_display() {
+  if [ -z "${KVEL_INSIDE_X:-}" ]; then
+    export KVEL_INSIDE_X=1
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+  fi
+}
+
+# Presses the keys one by one, each with time to be taken.
+type_keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.15; done; }
+
+# The main window of kvel000-131-24c into `main`, the message box into `box`.
+main=""
+find_main() { main="$(xdotool search --name '^Korvik Vimo Ver1\.31b \(24-ID\)$' | head -1)"; [ -n "$main" ]; }
+box=""
+find_box() { box="$(xdotool search --name '^Korvik Vimo$' | head -1)"; [ -n "$box" ]; }
+
+# True when the window holds the keyboard focus.
+is_active() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+alive() { kill -0 "$pid" 2>/dev/null; }
+ended() { ! alive; }
