@@ -27,3 +27,17 @@ is_active() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 alive() { kill -0 "$pid" 2>/dev/null; }
 ended() { ! alive; }
+
+# Ends the program through Exit and OK on its question; `fail` (the
+# calling script's) when it does not end with 0.
+exit_through_question() {
+  type_keys e
+  wait_for 10 find_box || fail "no exit question"
+  xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box" 2>/dev/null || true
+  type_keys Return
+  wait_for 10 ended || fail "the program did not end after the exit question"
+  local status=0
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "exit code $status"
+}

@@ -101,16 +101,7 @@ wait_for 10 has_announcement || fail "no announcement on the clipboard (got: '$(
 clipboard | grep -q '2ラップ' || fail "Car0's two laps are not announced: '$(clipboard)'"
 
 # Exit, answering the question with Enter (OK).
-type_keys e
-wait_for 10 find_box || fail "no exit question"
-xdotool windowfocus --sync "$box" 2>/dev/null || true
-type_keys Return
-
-wait_for 10 ended || fail "the program did not end after the exit question"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "exit code $status"
+exit_through_question
 [ "$(tail -c 3 kvel119.dat | od -An -tx1 | tr -d ' \n')" = "0d0a1a" ] ||
   fail "the settings file was not rewritten on exit"
 grep -q '^Car23, 24 ' kvel119.dat || fail "the rewritten settings lost an entrant"

@@ -97,15 +97,7 @@ wait_for 10 saved || fail "the kept race was not saved after the limit was raise
 # Exit with OK: the program writes the settings once more and ends with 0.
 xdotool windowfocus --sync "$main" 2>/dev/null || true
 wait_for 5 is_active "$main" || fail "the main window takes no focus back"
-type_keys e
-wait_for 10 find_box || fail "no exit question"
-xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
-type_keys Return
-wait_for 10 ended || fail "the program did not end after the exit question"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "exit code $status"
+exit_through_question
 grep -q "^Entrant 23 with a name that is rather long, 24 " kvel119.dat || fail "the exit lost the settings"
 [ "$(ls -A | sort | tr '\n' ' ')" = "kvel000.csv kvel119.dat " ] || fail "the folder holds more: $(ls -A)"
 echo "file size limit test passed"
