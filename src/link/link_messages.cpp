@@ -21,7 +21,7 @@ void show(Program& prog, int number, std::string_view routine, std::string_view 
     Text text = "Error " + std::to_string(number) + " in " + Text(routine);
     if (!doing.empty()) text += " (" + Text(doing) + ")";
     text += ": " + Text(cause) + ". " + Text(consequence);
-    prog.p.show_message(kLinkMessageCaption, text);
+    prog.p.show_message(MessageKind::Receiver, kLinkMessageCaption, text);
 }
 
 }  // namespace
@@ -58,9 +58,9 @@ void show_line_failure(Program& prog, const LinkPlace& place, LineError error) {
 }
 
 void show_receiver_back(Program& prog) {
-    prog.p.show_message(kLinkMessageCaption, "The timing receiver is back: " +
-                                                 configured_port_name(prog) +
-                                                 " is open again and its passings are taken.");
+    prog.p.show_message(MessageKind::Receiver, kLinkMessageCaption,
+                        "The timing receiver is back: " + configured_port_name(prog) +
+                            " is open again and its passings are taken.");
 }
 
 void show_write_stall(Program& prog, const LinkPlace& place) {

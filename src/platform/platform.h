@@ -42,6 +42,18 @@ public:
     virtual void run_procedure(FormId form, std::string_view control) = 0;
 };
 
+// How a message for the operator is shown.
+enum class MessageKind {
+    // Read before the program goes on: modal to the window that raised it
+    // (the open dialog, else the main window), which takes no input until
+    // the operator closes the box; the call returns then.
+    Modal,
+    // The timing receiver's state, lost or back: shown without waiting, so
+    // that a race keeps its clock and its laps. One such box at a time: a
+    // newer message takes the place of the one still shown.
+    Receiver,
+};
+
 // Outcome of one serial read try or write.
 enum class SerialStatus { Ok, TimedOut, LineError };
 
@@ -187,8 +199,8 @@ public:
     // overwrite question. Returns the path, or "\x1B" on Cancel.
     virtual Text save_file_dialog(std::string_view initial_name, std::string_view filter) = 0;
     // A message for the operator (information or a failure the program
-    // survives), OK only.
-    virtual void show_message(std::string_view caption, std::string_view text) = 0;
+    // survives), OK only, shown as its kind says.
+    virtual void show_message(MessageKind kind, std::string_view caption, std::string_view text) = 0;
     // A failure that ends the program: error number, place, words.
     virtual void report_error(int number, std::string_view place, std::string_view text) = 0;
 

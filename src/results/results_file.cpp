@@ -39,21 +39,21 @@ void export_results_csv(Program& prog) {
 
     const Text results_path = with_csv_extension(chosen);
     if (text_length(results_path) > kMaxPathBytes) {
-        prog.p.show_message(kCaption, "The results were not saved: the file name " + results_path +
-                                          " is " + std::to_string(results_path.size()) +
-                                          " bytes long, and at most " +
-                                          std::to_string(kMaxPathBytes) +
-                                          " are allowed. Save again with a shorter name or "
-                                          "in a folder with a shorter path.");
+        prog.p.show_message(MessageKind::Modal, kCaption,
+                            "The results were not saved: the file name " + results_path + " is " +
+                                std::to_string(results_path.size()) + " bytes long, and at most " +
+                                std::to_string(kMaxPathBytes) +
+                                " are allowed. Save again with a shorter name or "
+                                "in a folder with a shorter path.");
         return;
     }
 
     const ResultsBlock block = results_block(prog, prog.p.date_text());
     if (auto error = append_text_file(std::filesystem::path(results_path), block.bytes)) {
-        prog.p.show_message(kCaption, "The results were not saved in " + results_path + ". " +
-                                          error->message +
-                                          " The file is as it was before, and the race is kept: "
-                                          "save it again, to another file if need be.");
+        prog.p.show_message(MessageKind::Modal, kCaption,
+                            "The results were not saved in " + results_path + ". " + error->message +
+                                " The file is as it was before, and the race is kept: "
+                                "save it again, to another file if need be.");
         return;
     }
     prog.max_lap = block.max_lap;

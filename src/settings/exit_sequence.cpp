@@ -17,9 +17,9 @@ void confirm_exit(Program& prog) {
     // inside their own routines.
     if (prog.opt.com_port >= 1) close_all_channels(prog);
     close_sound_device(prog);
-    // A settings file that cannot be written has been reported to the
-    // operator by now; the program still ends, as asked, and the exit code
-    // tells a launcher that the settings were not saved.
+    // A settings file that cannot be written has been reported by now, in
+    // a message the operator has closed; the program still ends, as asked,
+    // and the exit code tells a launcher that the settings were not saved.
     const bool saved = save_settings(prog);
     throw ProgramEnd{saved ? 0 : 1};
 }

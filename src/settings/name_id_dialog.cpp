@@ -75,7 +75,7 @@ void refuse_name(Program& prog, const RefusedName& refused) {
         text = row + ": a name that holds \",\" or \":\", begins or ends with a blank or begins "
                      "with a double quote cannot hold a double quote. Nothing was stored.";
     }
-    prog.p.show_message("Korvik Vimo", text);
+    prog.p.show_message(MessageKind::Modal, "Korvik Vimo", text);
     prog.p.set_focus(name_edit(prog, refused.row));
 }
 

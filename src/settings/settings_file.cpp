@@ -62,9 +62,10 @@ fs::path settings_path(Program& prog) {
 }
 
 void show_not_saved(Program& prog, const fs::path& path, const std::string& why) {
-    prog.p.show_message(kCaption, "The settings were not saved in " + path.string() + ". " + why +
-                                      " The entrants and options stay as they are in "
-                                      "Korvik Vimo; the file keeps its earlier contents.");
+    prog.p.show_message(MessageKind::Modal, kCaption,
+                        "The settings were not saved in " + path.string() + ". " + why +
+                            " The entrants and options stay as they are in "
+                            "Korvik Vimo; the file keeps its earlier contents.");
 }
 
 }  // namespace

@@ -145,6 +145,36 @@ TEST(LinkInRace, LineErrorMidRaceClosesThePortUntilItOpensAgainBySecondLater) {
     EXPECT_LE(r.longest_clock_gap(), 30) << "only the signals' pauses hold a pass";
 }
 
+// The adapter pulled out and plugged in again, twice: each loss and each
+// return is told in the one receiver message box, which the race never
+// waits for; the newest text is the one shown.
+TEST(LinkInRace, ReceiverLostAndBackTwiceShowsOneMessageTheRaceDoesNotWaitFor) {
+    LinkRace r(receiver_settings());
+    sim::SimPlatform& sim = r.s.sim;
+    for (double out : {5.0, 10.0}) {
+        sim.at(r.at_clock(out), [](sim::SimPlatform& s) { s.port.unplug(); });
+        sim.at(r.at_clock(out + 1.0), [](sim::SimPlatform& s) { s.port.plug_in(); });
+    }
+    r.key_at_clock(5.5, "3");
+    r.key_at_clock(10.5, "3");
+    EXPECT_EQ(r.run_until_clock(15.0), 0);
+
+    const auto messages = sim.find("message");
+    ASSERT_EQ(messages.size(), 4u);
+    const std::string back = "The timing receiver is back: COM3 is open again and its passings are taken.";
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        EXPECT_EQ(messages[i].number, 0) << "a receiver message, shown without waiting: " << messages[i].value;
+        if (i % 2 == 0) {
+            EXPECT_EQ(messages[i].value.rfind("Error 53 in serial_read", 0), 0u) << messages[i].value;
+        } else {
+            EXPECT_EQ(messages[i].value, back);
+        }
+    }
+    EXPECT_EQ(sim.receiver_message, back);
+    EXPECT_EQ(r.laps(3), "02: 05.00\r\n01: 05.50\r\n");
+    EXPECT_LE(r.longest_clock_gap(), 10) << "the clock moved on every hundredth";
+}
+
 // The adapter pulled out, and Setup in RACE_OVER while it is still out:
 // Setup's own open fails with error 60, and from then on the port is left
 // to the operator, as any port whose open by start-up or Setup failed, so

@@ -75,13 +75,18 @@ TEST(ExitSequence, OkReleasesThePortAndTheSoundDeviceWritesTheSettingsAndEndsWit
     }
 }
 
-TEST(ExitSequence, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramStillEnds) {
+// The message is modal: the program ends only once the operator has
+// closed it, and then with exit code 1.
+TEST(ExitSequence, ASettingsFileThatCannotBeWrittenIsReadBeforeTheProgramEndsWith1) {
     SimProgram run;
     std::filesystem::create_directory(run.folder.path() / "kvel119.dat");
     run.sim.message_box_answers = {true};
 
     EXPECT_EQ(exit_code_of(run.prog), 1);
-    EXPECT_EQ(run.sim.find("message").size(), 1u);
+    const auto messages = run.sim.find("message");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].number, 1) << "modal";
+    EXPECT_EQ(messages[0].value.rfind("The settings were not saved in ", 0), 0u) << messages[0].value;
 }
 
 }  // namespace

@@ -303,6 +303,7 @@ TEST(SettingsFile, AFailedWriteIsReportedAndLeavesTheOldFileAndTheValues) {
     const auto messages = run.sim.find("message");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].value.find("kvel119.dat"), std::string::npos) << messages[0].value;
+    EXPECT_EQ(messages[0].number, 1) << "modal: read before the program goes on";
 }
 
 TEST(SettingsFile, ASettingsPathTakenByAFolderIsReportedNotFatal) {

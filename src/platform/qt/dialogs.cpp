@@ -40,20 +40,38 @@ QString save_file_name(QWidget* owner, const QString& directory, const QString& 
 }
 
 void information_box(QWidget* owner, const QString& caption, const QString& text) {
-    // The program goes on behind the message, so that a race keeps its clock
-    // and its laps, and the box does not take the keyboard from the window
-    // the operator types into. It has no parent: no dialog that disables or
-    // hides its owner takes the message with it.
-    auto* box = new QMessageBox(QMessageBox::Information, caption, text, QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setAttribute(Qt::WA_ShowWithoutActivating);
-    box->setWindowModality(Qt::NonModal);
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, owner);
+    run_owned(box, owner);
+}
+
+ReceiverMessageBox::~ReceiverMessageBox() { delete box_.data(); }
+
+QMessageBox* ReceiverMessageBox::shown() const { return box_ && box_->isVisible() ? box_.data() : nullptr; }
+
+void ReceiverMessageBox::show(QWidget* owner, const QString& caption, const QString& text) {
+    QMessageBox* box = shown();
+    if (!box) {
+        // The program goes on behind the message, so that a race keeps its
+        // clock and its laps, and the box does not take the keyboard from
+        // the window the operator types into. It has no parent: no dialog
+        // that disables or hides its owner takes the message with it.
+        box = new QMessageBox(QMessageBox::Information, caption, text, QMessageBox::Ok);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
+        box->setWindowModality(Qt::NonModal);
+        box_ = box;
+    } else {
+        box->setWindowTitle(caption);
+        box->setText(text);
+    }
+    // Kept above the window that is in use now.
     if (owner) {
         box->winId();
         owner->window()->winId();
         box->windowHandle()->setTransientParent(owner->window()->windowHandle());
     }
     box->show();
+    box->raise();
 }
 
 void error_box(QWidget* owner, int number, const QString& place, const QString& text) {

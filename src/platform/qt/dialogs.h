@@ -2,6 +2,8 @@
 // converts the program's code page 932 texts at the call.
 #pragma once
 
+#include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -20,9 +22,29 @@ bool ask_ok_cancel_box(QWidget* owner, const QString& caption, const QString& te
 QString save_file_name(QWidget* owner, const QString& directory, const QString& initial_name,
                        const QString& filter);
 
-// Shows a message with OK and returns at once; the box stays until the
-// operator closes it.
+// A message with OK, modal: the owner takes no input until the operator
+// closes the box (OK, Esc or its close button), and then gets the
+// activation back. Returns when the box is closed.
 void information_box(QWidget* owner, const QString& caption, const QString& text);
+
+// The one box for the timing receiver's messages. It is shown beside the
+// windows without waiting and without taking the keyboard, so that a race
+// goes on behind it; a new message replaces the text of the box still
+// shown, and a box the operator has closed is shown anew.
+class ReceiverMessageBox {
+public:
+    ReceiverMessageBox() = default;
+    ReceiverMessageBox(const ReceiverMessageBox&) = delete;
+    ReceiverMessageBox& operator=(const ReceiverMessageBox&) = delete;
+    ~ReceiverMessageBox();
+
+    void show(QWidget* owner, const QString& caption, const QString& text);
+    // The box while it is shown, else null.
+    QMessageBox* shown() const;
+
+private:
+    QPointer<QMessageBox> box_;
+};
 
 // A failure: the error number, the place and the words, under the product
 // title. It only shows; ending the program is the caller's.

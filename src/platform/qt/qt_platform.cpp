@@ -355,7 +355,12 @@ Text QtPlatform::save_file_dialog(std::string_view initial_name, std::string_vie
     return QFile::encodeName(chosen).toStdString();
 }
 
-void QtPlatform::show_message(std::string_view caption, std::string_view text) {
+void QtPlatform::show_message(MessageKind kind, std::string_view caption, std::string_view text) {
+    if (kind == MessageKind::Receiver) {
+        receiver_box_.show(owner(), from_cp932(caption), from_cp932(text));
+        return;
+    }
+    settle_before_own_loop();
     information_box(owner(), from_cp932(caption), from_cp932(text));
 }
 

@@ -16,6 +16,7 @@
 #include "platform/input_queues.h"
 #include "platform/platform.h"
 #include "platform/qt/desktop_clock.h"
+#include "platform/qt/dialogs.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/frame_watch.h"
 #include "platform/qt/message_pump.h"
@@ -78,7 +79,7 @@ public:
     void do_events() override;
     bool ask_ok_cancel(std::string_view caption, std::string_view text) override;
     Text save_file_dialog(std::string_view initial_name, std::string_view filter) override;
-    void show_message(std::string_view caption, std::string_view text) override;
+    void show_message(MessageKind kind, std::string_view caption, std::string_view text) override;
     void report_error(int number, std::string_view place, std::string_view text) override;
     void set_clipboard(std::string_view text) override;
     void mci_command(std::string_view command) override;
@@ -88,6 +89,7 @@ public:
 
     // ---- for tests and the benchmark ----
     FormWindow* window(FormId form) const;
+    QMessageBox* receiver_message() const { return receiver_box_.shown(); }
     std::size_t key_buffer_size() const { return keys_.size(); }
     std::size_t event_queue_size() const { return events_.size(); }
 
@@ -143,6 +145,7 @@ private:
     };
     std::vector<PendingLines> pending_lines_;
     int text_colour_ = 0;
+    ReceiverMessageBox receiver_box_;
 };
 
 }  // namespace kvel

@@ -265,8 +265,9 @@ Text SimPlatform::save_file_dialog(std::string_view initial_name, std::string_vi
     return answer;
 }
 
-void SimPlatform::show_message(std::string_view caption, std::string_view text) {
-    record("message", std::string(caption), std::string(text));
+void SimPlatform::show_message(MessageKind kind, std::string_view caption, std::string_view text) {
+    record("message", std::string(caption), std::string(text), kind == MessageKind::Modal ? 1 : 0);
+    if (kind == MessageKind::Receiver) receiver_message = text;
 }
 
 void SimPlatform::report_error(int number, std::string_view place, std::string_view text) {

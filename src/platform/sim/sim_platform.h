@@ -67,7 +67,7 @@ namespace kvel::sim {
 //  "event"       "MAINFORM.BUTTON27"  ""                      (a queued procedure ran)
 //  "ask"         caption              text                    1 = OK, 0 = Cancel
 //  "save_dialog" initial name         filter; answer in `answer` below
-//  "message"     caption              text
+//  "message"     caption              text                    1 = modal, 0 = receiver (MessageKind)
 //  "error"       place                text                    error number (-1: platform failure)
 //  "clipboard"   ""                   text
 //  "mci"         ""                   command
@@ -194,6 +194,10 @@ public:
     // Called on every pass of a modal form's loop (version 1.21b Help and
     // About); close the form from here or by close_form_at.
     std::function<void(SimPlatform&, FormId)> on_modal_form;
+    // A modal message is answered with OK as soon as it is shown. A receiver
+    // message stays shown until the test closes it (the operator's OK) by
+    // emptying this; a newer one takes the place of the one still shown.
+    std::optional<std::string> receiver_message;
 
     // ---- immediate input (from a test or an `at` action) ----
     // Each character of code page 932 bytes is one key (a double-byte
@@ -296,7 +300,7 @@ public:
     void do_events() override;
     bool ask_ok_cancel(std::string_view caption, std::string_view text) override;
     Text save_file_dialog(std::string_view initial_name, std::string_view filter) override;
-    void show_message(std::string_view caption, std::string_view text) override;
+    void show_message(MessageKind kind, std::string_view caption, std::string_view text) override;
     void report_error(int number, std::string_view place, std::string_view text) override;
     void set_clipboard(std::string_view text) override;
     void mci_command(std::string_view command) override;

@@ -15,11 +15,13 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "qt_fixture.h"
 #include "race/program_main.h"
@@ -391,15 +393,31 @@ TEST_F(DialogsInWindow, NameIdStoresATypedJapaneseNameInCodePage932OnOkOnly) {
     EXPECT_FALSE(std::filesystem::exists(settings_path()));
 }
 
-// The message box the program shows beside its windows, if one is up.
-QMessageBox* shown_message() {
+// The message boxes that are up.
+std::vector<QMessageBox*> shown_messages() {
+    std::vector<QMessageBox*> boxes;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->icon() == QMessageBox::Information)
-            return box;
-    return nullptr;
+            boxes.push_back(box);
+    return boxes;
 }
 
-TEST_F(DialogsInWindow, NameIdRefusesAPastedNameWithALineBreakAndSaysWhichRow) {
+QMessageBox* shown_message() {
+    const std::vector<QMessageBox*> boxes = shown_messages();
+    return boxes.empty() ? nullptr : boxes.front();
+}
+
+// A click as the window system delivers it: a window under a modal box
+// does not get it.
+void click_on_screen(QWidget* widget) {
+    if (!widget) return;
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, widget->rect().center()));
+}
+
+// OK clicked three times: the hint is modal to Name/ID, so the clicks that
+// come while it is up are not taken, and only one hint is ever shown.
+TEST_F(DialogsInWindow, NameIdRefusesAPastedNameWithALineBreakInOneHintAtATime) {
     write_settings(settings_bytes("Car1, 101 ", " 600 , 5 ", kUnreadLine));
     const QString names = QStringLiteral("Machine Name");
     Script script;
@@ -413,28 +431,38 @@ TEST_F(DialogsInWindow, NameIdRefusesAPastedNameWithALineBreakAndSaysWhichRow) {
                   QApplication::clipboard()->setText(QStringLiteral("Taro\r\nYamada"));
                   type_key(Qt::Key_V, Qt::ControlModifier);
                   EXPECT_EQ(edit_text(form, "EDIT2"), QStringLiteral("Taro\r\nYamada")) << "pasted as it is";
-                  press(button_captioned(form, "OK"));
+                  click_on_screen(button_captioned(form, "OK"));
               })
         .step("the hint", [] { return shown_message() != nullptr; },
               [&] {
-                  const QString hint = shown_message()->text();
-                  EXPECT_TRUE(hint.startsWith(QStringLiteral("Name in row 2 (\"Taro<0D><0A>Yamada\") holds a line break")))
-                      << hint.toStdString();
-                  shown_message()->close();
+                  QMessageBox* hint = shown_message();
                   QWidget* form = shown_window("FORM3", names);
                   ASSERT_NE(form, nullptr) << "Name/ID stays open";
+                  EXPECT_TRUE(hint->text().startsWith(
+                      QStringLiteral("Name in row 2 (\"Taro<0D><0A>Yamada\") holds a line break")))
+                      << hint->text().toStdString();
+                  EXPECT_EQ(hint->parentWidget(), form) << "owned by Name/ID";
+                  EXPECT_EQ(QApplication::activeModalWidget(), hint);
+                  click_on_screen(button_captioned(form, "OK"));
+                  click_on_screen(button_captioned(form, "OK"));
+              })
+        .step("the clicks handled", [&] { return platform_->event_queue_size() == 0; },
+              [&] {
+                  EXPECT_EQ(shown_messages().size(), 1u) << "one hint at a time";
                   EXPECT_EQ(label_text(main(), "TEXT2"), "Car2") << "nothing stored";
                   EXPECT_EQ(settings(), settings_bytes("Car1, 101 ", " 600 , 5 ", kUnreadLine)) << "nothing written";
-                  form->activateWindow();  // the operator clicks back into the dialog
+                  if (QMessageBox* hint = shown_message()) hint->button(QMessageBox::Ok)->click();
               })
-        .step("Name/ID taking keys again", [&] { return dialog_up("FORM3", names); },
+        .step("Name/ID taking keys again", [&] { return shown_messages().empty() && dialog_up("FORM3", names); },
               [&] {
                   QWidget* form = shown_window("FORM3", names);
+                  EXPECT_EQ(QApplication::focusWidget(), child(form, "EDIT2")) << "the refused row";
                   retype(form, "EDIT2", "Taro Yamada");
                   press(button_captioned(form, "OK"));
               })
         .step("Name/ID left with OK", [&] { return !is_shown("FORM3") && main_takes_keys(); },
               [&] {
+                  EXPECT_TRUE(shown_messages().empty()) << "no hint waited behind the first";
                   EXPECT_EQ(label_text(main(), "TEXT2"), "Taro Yamada");
                   const std::string saved = settings();
                   EXPECT_NE(saved.find("\r\nTaro Yamada, 102 \r\n"), std::string::npos) << saved;

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <fstream>
+#include <vector>
 
 #include "qt_fixture.h"
 
@@ -110,23 +111,73 @@ TEST_F(QtPlatformTest, ErrorBoxShowsNumberAndPlaceAndStaysUsableOverADisabledMai
 
 }
 
-TEST_F(QtPlatformTest, MessageLeavesTheProgramRunningAndTheKeyboardWithTheMainWindow) {
+// The message boxes that are up, in no particular order.
+std::vector<QMessageBox*> shown_message_boxes() {
+    std::vector<QMessageBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) boxes.push_back(b);
+    return boxes;
+}
+
+TEST_F(QtPlatformTest, ModalMessageIsOwnedByTheOpenDialogAndWaitsForItsOk) {
     show_main();
     platform_->create_form(FormId::Form4, test_dialog_layout());
     platform_->show_form(FormId::Form4, true);
     platform_->enable_form(FormId::MainForm, false);
-    platform_->show_message("Korvik Vimo", "\x95\xdb\x91\xb6");  // 保存: returns at once
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    QMessageBox* box = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box_text(box), QString::fromUtf8("保存"));
-    // Neither the disabled main window nor hiding the dialog takes it away.
-    EXPECT_TRUE(box->isEnabled());
-    platform_->show_form(FormId::Form4, false);
-    EXPECT_TRUE(box->isVisible());
+    QWidget* dialog = platform_->window(FormId::Form4);
+    for (const bool by_escape : {false, true}) {
+        SCOPED_TRACE(by_escape ? "closed by Esc" : "closed by OK");
+        bool answered = false;
+        with_modal_answer(
+            [&] {
+                platform_->show_message(MessageKind::Modal, "Korvik Vimo", "\x95\xdb\x91\xb6");  // 保存
+                EXPECT_TRUE(answered) << "returned before the box was closed";
+            },
+            [&](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                ASSERT_NE(box, nullptr);
+                EXPECT_EQ(box->text(), QString::fromUtf8("保存"));
+                EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+                EXPECT_EQ(box->parentWidget(), dialog) << "owned by the dialog that raised it";
+                EXPECT_TRUE(box->isEnabled());
+                EXPECT_EQ(shown_message_boxes().size(), 1u);
+                answered = true;
+                if (by_escape)
+                    QTest::keyClick(box, Qt::Key_Escape);
+                else
+                    box->button(QMessageBox::Ok)->click();
+            });
+        EXPECT_TRUE(shown_message_boxes().empty());
+        EXPECT_TRUE(dialog->isVisible());
+    }
+}
+
+TEST_F(QtPlatformTest, ReceiverMessagesShareOneBoxThatLeavesTheProgramRunning) {
+    show_main();
+    const char* sequence[] = {"lost", "back", "lost again", "back again"};
+    for (const char* text : sequence) {
+        platform_->show_message(MessageKind::Receiver, "Korvik Vimo", text);  // returns at once
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        platform_->process_one_message();
+    }
+    std::vector<QMessageBox*> boxes = shown_message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    QMessageBox* box = boxes[0];
+    EXPECT_EQ(box->text(), QStringLiteral("back again"));
+    EXPECT_EQ(box, platform_->receiver_message());
+
+    // Closed by the operator, the next message comes in a box of its own;
+    // neither a disabled main window nor a hidden dialog takes it away.
     box->close();
+    platform_->create_form(FormId::Form4, test_dialog_layout());
+    platform_->show_form(FormId::Form4, true);
+    platform_->enable_form(FormId::MainForm, false);
+    platform_->show_message(MessageKind::Receiver, "Korvik Vimo", "lost");
+    platform_->show_form(FormId::Form4, false);
+    boxes = shown_message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]->text(), QStringLiteral("lost"));
+    EXPECT_TRUE(boxes[0]->isEnabled());
 }
 
 TEST_F(QtPlatformTest, ClipboardGetsPlainTextUpToTheFirstNul) {

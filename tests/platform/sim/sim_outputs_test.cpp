@@ -114,12 +114,26 @@ TEST_F(SimOutputs, DialogsTakeTheScriptedAnswersThenCancel) {
     ASSERT_EQ(saves.size(), 2u);
     EXPECT_EQ(saves[1].answer, "\x1B");
 
-    sim.show_message("Note", "text");
     sim.report_error(60, "open_serial_port", "COM1 is missing");  // no throw
     const auto errors = sim.find("error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].number, 60);
     EXPECT_EQ(errors[0].target, "open_serial_port");
+}
+
+TEST_F(SimOutputs, MessagesKeepTheirKindAndOneReceiverMessageIsShown) {
+    sim.show_message(MessageKind::Receiver, "Link", "lost");
+    sim.show_message(MessageKind::Modal, "Note", "read me");  // answered at once
+    EXPECT_EQ(sim.receiver_message, "lost");
+    sim.show_message(MessageKind::Receiver, "Link", "back");
+    EXPECT_EQ(sim.receiver_message, "back") << "in place of the one still shown";
+    sim.receiver_message.reset();  // the operator's OK
+    sim.show_message(MessageKind::Receiver, "Link", "lost again");
+    EXPECT_EQ(sim.receiver_message, "lost again");
+
+    std::vector<std::string> recorded;
+    for (const Record& r : sim.find("message")) recorded.push_back(r.target + ":" + r.value + ":" + std::to_string(r.number));
+    EXPECT_EQ(recorded, (std::vector<std::string>{"Link:lost:0", "Note:read me:1", "Link:back:0", "Link:lost again:0"}));
 }
 
 TEST_F(SimOutputs, ClipboardSoundAndBeepsAreKeptWithTheirTimes) {
