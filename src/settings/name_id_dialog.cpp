@@ -72,19 +72,15 @@ std::optional<RefusedName> first_refused_name(Program& prog, int rows) {
 void refuse_name(Program& prog, const RefusedName& refused) {
     const Text row = "Name in row " + std::to_string(refused.row + 1);
     Text text;
-    switch (refused.fault) {
-        case NameFault::ControlCharacter:
-            text = row + " (\"" + readable_text(refused.name) +
-                   "\") holds a line break, a tab or another control character. Nothing was stored.";
-            break;
-        case NameFault::DoubleQuote:
-            text = row + ": a name cannot begin with a double quote (after any blanks), nor hold one "
-                         "together with \",\" or \":\". Nothing was stored.";
-            break;
-        case NameFault::OutsideCodePage:
-            text = row + " holds a character that Korvik Vimo cannot store, such as an emoji or a "
-                         "Korean letter. Nothing was stored.";
-            break;
+    if (refused.fault == NameFault::ControlCharacter) {
+        text = row + " (\"" + readable_text(refused.name) +
+               "\") holds a line break, a tab or another control character. Nothing was stored.";
+    } else if (refused.fault == NameFault::OutsideCodePage) {
+        text = row + " holds a character that Korvik Vimo cannot store, such as an emoji or a "
+                     "Korean letter. Nothing was stored.";
+    } else {
+        text = row + ": a name cannot begin with a double quote (after any blanks), nor hold one "
+                     "together with \",\" or \":\". Nothing was stored.";
     }
     prog.p.show_message("Korvik Vimo", text);
     prog.p.set_focus(name_edit(prog, refused.row));
