@@ -2,8 +2,11 @@
 // makes of the program's values. Each input is taken twice: as a settings
 // file that start-up reads, and as pieces (split at the byte 0xFF, which
 // code page 932 never uses) that an operator types over the values of the
-// seed file. Any value the program can hold must write and read back the
-// same; a fault is reported and aborts, which libFuzzer keeps as a crash.
+// seed file. Any values the program can hold must write a file that reads
+// back with every item in place, each text as it was (an unquoted one
+// without the blanks at its ends) and each number as its number text, and
+// what was loaded must save and load again unchanged; a fault is reported
+// and aborts, which libFuzzer keeps as a crash.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -169,7 +169,12 @@ public:
     // cost of `text` alone: a lap list box takes its new top line without
     // its older lines being written again.
     virtual void prepend_text(const ControlRef& control, std::string_view text) = 0;
+    // Code page 932 has no place for some characters an operator can type
+    // or paste (an emoji, a Hangul letter, the replacement character of a
+    // damaged paste): get_text gives a "?" for each.
     virtual Text get_text(const ControlRef& control) = 0;
+    // Whether the control's text holds such a character.
+    virtual bool holds_character_outside_code_page(const ControlRef& control) = 0;
     virtual void set_enabled(const ControlRef& control, bool enabled) = 0;
     virtual void set_focus(const ControlRef& control) = 0;
     virtual void set_checked(const ControlRef& control, bool checked) = 0;

@@ -17,7 +17,7 @@ bool is_control_character(char c) {
 
 std::optional<NameFault> name_fault(std::string_view name) {
     if (std::any_of(name.begin(), name.end(), is_control_character)) return NameFault::ControlCharacter;
-    if (!text_item_bytes(name)) return NameFault::DoubleQuote;
+    if (!text_item(name)) return NameFault::DoubleQuote;
     return std::nullopt;
 }
 

@@ -58,6 +58,10 @@ struct RefusedName {
 std::optional<RefusedName> first_refused_name(Program& prog, int rows) {
     for (int r = 0; r < rows; ++r) {
         Text name = prog.p.get_text(name_edit(prog, r));
+        // Such a character is a "?" in the name's bytes, which would be
+        // stored in its place.
+        if (prog.p.holds_character_outside_code_page(name_edit(prog, r)))
+            return RefusedName{r, NameFault::OutsideCodePage, std::move(name)};
         if (auto fault = name_fault(name)) return RefusedName{r, *fault, std::move(name)};
     }
     return std::nullopt;
@@ -71,9 +75,12 @@ void refuse_name(Program& prog, const RefusedName& refused) {
     if (refused.fault == NameFault::ControlCharacter) {
         text = row + " (\"" + readable_text(refused.name) +
                "\") holds a line break, a tab or another control character. Nothing was stored.";
+    } else if (refused.fault == NameFault::OutsideCodePage) {
+        text = row + " holds a character that Korvik Vimo cannot store, such as an emoji or a "
+                     "Korean letter. Nothing was stored.";
     } else {
-        text = row + ": a name that holds \",\" or \":\", begins or ends with a blank or begins "
-                     "with a double quote cannot hold a double quote. Nothing was stored.";
+        text = row + ": a name cannot begin with a double quote (after any blanks), nor hold one "
+                     "together with \",\" or \":\". Nothing was stored.";
     }
     prog.p.show_message(MessageKind::Modal, "Korvik Vimo", text);
     prog.p.set_focus(name_edit(prog, refused.row));

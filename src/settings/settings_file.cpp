@@ -10,7 +10,6 @@
 #include "settings/settings_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -107,7 +106,7 @@ bool save_settings(Program& prog) {
     auto bytes = settings_file_bytes(values_of(prog));
     if (const auto* refusal = std::get_if<SettingsWriteRefusal>(&bytes)) {
         std::string why = refusal->what_is_wrong + ".";
-        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+        why[0] = ascii_upper(why[0]);
         show_not_saved(prog, path, why);
         return false;
     }

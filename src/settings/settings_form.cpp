@@ -1,10 +1,11 @@
 // The settings file: 24 entrant lines (name, ID) and three option lines,
 // 59 items in one stream, lines ended by CR LF.
 //
-// Texts are written unchanged when they read back so; a text that the
-// reader would split at "," ":" or CR, or whose blanks at either end or
-// leading double quote it would lose, is written in double quotes, inside
-// which the reader keeps every byte up to the next double quote.
+// Texts are written unchanged wherever the reader gives them back so with
+// only the blanks at their ends dropped; a text that the reader would split
+// at "," ":" or CR, or whose leading double quote or NUL byte it would take
+// as no part of it, is written in double quotes, inside which the reader
+// keeps every byte up to the next double quote.
 #include "settings/settings_form.h"
 
 #include <algorithm>
@@ -120,9 +121,9 @@ std::string describe_bad_number(std::string_view raw) {
 
 std::string quoted_for_message(std::string_view text) { return "(\"" + readable_text(text) + "\")"; }
 
-// The first item in which two sets of values would make different files
-// ("the name of entrant 3"), or an empty text when they make the same one:
-// the same texts byte for byte and the same number texts.
+// The first item in which two sets of values differ ("the name of entrant
+// 3"), or an empty text when they are the same: the same texts byte for
+// byte and the same number texts.
 std::string settings_difference(const SettingsValues& a, const SettingsValues& b) {
     const auto slots_a = slots_of(a);
     const auto slots_b = slots_of(b);
@@ -164,29 +165,36 @@ std::variant<SettingsValues, SettingsReadFailure> read_settings_bytes(const std:
 
 std::variant<std::string, SettingsWriteRefusal> settings_file_bytes(const SettingsValues& values) {
     ItemWriter w;
+    // The values as the file is to give them back: each text as its item
+    // reads back.
+    SettingsValues expected = values;
+    const std::vector<Slot<SettingsValues>> expected_slots = slots_of(expected);
+    std::size_t i = 0;
     for (const Slot<const SettingsValues>& s : slots_of(values)) {
         if (s.text) {
-            const std::optional<Text> item = text_item_bytes(*s.text);
+            std::optional<TextItem> item = text_item(*s.text);
             if (!item) {
                 return SettingsWriteRefusal{s.what + " " + quoted_for_message(*s.text) +
-                                            " holds a double quote together with \",\" or \":\" "
-                                            "or a blank at its start or end, which the file "
-                                            "cannot keep"};
+                                            " holds a double quote together with \",\" \":\" or a "
+                                            "line break, or begins with one (after any blanks), "
+                                            "which the file cannot keep"};
             }
-            w.text(*item);
+            w.text(item->bytes);
+            *expected_slots[i].text = std::move(item->read_back);
         } else {
             w.number(*s.number);
         }
         if (s.ends_line) w.end_line();
         else w.text(",");
+        ++i;
     }
 
     // What the reader will make of these bytes is what counts.
     auto read_back = read_settings_bytes(w.bytes());
     if (const auto* failure = std::get_if<SettingsReadFailure>(&read_back))
         return SettingsWriteRefusal{"the file would not read back (" + failure->what_is_wrong + ")"};
-    const std::string differs = settings_difference(values, std::get<SettingsValues>(read_back));
-    if (!differs.empty()) return SettingsWriteRefusal{differs + " would not read back as it is"};
+    const std::string differs = settings_difference(expected, std::get<SettingsValues>(read_back));
+    if (!differs.empty()) return SettingsWriteRefusal{differs + " would not read back as written"};
     return w.bytes();
 }
 

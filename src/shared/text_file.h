@@ -51,13 +51,20 @@ private:
     bool item_pending_ = false;  // a "," or ":" was read: one more item follows
 };
 
-// The bytes of a text item that ItemReader reads back as exactly `text`
-// when a separator follows them: the text unchanged when it reads back
-// whole so, else the text in double quotes. None when neither does: a text
-// that needs the quotes (it holds "," ":" or CR, or begins with a blank, a
-// NUL byte or a double quote, or ends with a blank) and also holds a double
-// quote, which would end the quoted item.
-std::optional<Text> text_item_bytes(std::string_view text);
+// A text item as the writer puts it before a separator, and the text that
+// ItemReader gives back for it.
+struct TextItem {
+    Text bytes;
+    Text read_back;
+};
+
+// The text unchanged wherever the reader gives it back so with only the
+// blanks at its ends dropped; else the text in double quotes, which the
+// reader gives back byte for byte: a text that holds "," ":" or CR, or
+// whose first byte after its leading blanks is a double quote or a NUL
+// byte. None when such a text also holds a double quote, which would end
+// the quoted item.
+std::optional<TextItem> text_item(std::string_view text);
 
 struct FileError {
     std::string message;  // in words an operator understands

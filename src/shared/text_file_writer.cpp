@@ -31,25 +31,32 @@ ItemWriter& ItemWriter::end_line() {
 
 namespace {
 
-// Whether the reader gives back `text` whole when it stands unquoted before
-// a separator: it would end the item early at "," ":" or CR, skip blanks
-// and NUL bytes before it, take a leading double quote as an opening
-// quote, and drop blanks at its end.
+// The text without the blanks (0x20) that the reader drops at the ends of
+// an unquoted item.
+std::string_view without_end_blanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Whether the reader, given `text` unquoted before a separator, gives it
+// back with only the blanks at its ends dropped. It ends an item at ","
+// ":" or CR, and before an item it skips NUL bytes as well as blanks and
+// takes a double quote as an opening quote.
 bool reads_back_unquoted(std::string_view text) {
     if (text.find_first_of(std::string_view(",:\r")) != std::string_view::npos) return false;
-    if (text.empty()) return true;
-    const char first = text.front();
-    return first != ' ' && first != '\0' && first != '"' && text.back() != ' ';
+    const std::string_view kept = without_end_blanks(text);
+    return kept.empty() || (kept.front() != '\0' && kept.front() != '"');
 }
 
 }  // namespace
 
-std::optional<Text> text_item_bytes(std::string_view text) {
-    if (reads_back_unquoted(text)) return Text(text);
+std::optional<TextItem> text_item(std::string_view text) {
+    if (reads_back_unquoted(text)) return TextItem{Text(text), Text(without_end_blanks(text))};
     // Inside double quotes every byte up to the next double quote belongs
     // to the item.
     if (text.find('"') != std::string_view::npos) return std::nullopt;
-    return "\"" + Text(text) + "\"";
+    return TextItem{"\"" + Text(text) + "\"", Text(text)};
 }
 
 }  // namespace kvel

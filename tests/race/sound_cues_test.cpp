@@ -49,6 +49,9 @@ public:
     void set_text(const ControlRef& c, std::string_view t) override { s_.set_text(c, t); }
     void prepend_text(const ControlRef& c, std::string_view t) override { s_.prepend_text(c, t); }
     Text get_text(const ControlRef& c) override { return s_.get_text(c); }
+    bool holds_character_outside_code_page(const ControlRef& c) override {
+        return s_.holds_character_outside_code_page(c);
+    }
     void set_enabled(const ControlRef& c, bool e) override { s_.set_enabled(c, e); }
     void set_focus(const ControlRef& c) override { s_.set_focus(c); }
     void set_checked(const ControlRef& c, bool v) override { s_.set_checked(c, v); }

@@ -302,35 +302,44 @@ TEST(NameIdDialog, MainWindowClickQueuedBeforeOpeningIsLostInside) {
     EXPECT_EQ(rig.prog.command_code, "I");
 }
 
-// A typed name holds no control character, and one that the settings file
-// can only keep in double quotes holds none itself: OK then stores nothing
-// and says which row. Whatever OK stores, the file gives back byte for byte.
-TEST(NameIdDialog, RefusesNamesTheSettingsFileCannotKeep) {
+// OK stores a typed name only where some form of the settings file keeps
+// it: no control character, no double quote in a name that the file can
+// only keep in double quotes, and no character that code page 932 cannot
+// hold. Otherwise it stores nothing and says which row. What it stores the
+// file gives back, without the blanks at its ends where it is unquoted.
+TEST(NameIdDialog, RefusesOnlyNamesNoFormOfTheSettingsFileKeeps) {
     struct Case {
         std::string name;
-        const char* hint;  // none: stored
+        const char* hint;       // none: stored
+        std::string read_back;  // from the settings file, when stored
+        bool outside_code_page = false;  // typed with such characters, each a "?" in the name's bytes
     };
-    constexpr const char* kQuote = "cannot hold a double quote";
+    constexpr const char* kQuote = "cannot begin with a double quote (after any blanks), nor hold one together with";
     constexpr const char* kControl = "holds a line break, a tab or another control character";
+    constexpr const char* kOutside = "holds a character that Korvik Vimo cannot store";
     const Case cases[] = {
-        {"A,B", nullptr},
-        {"x:y", nullptr},
-        {"Ann \"X\"", nullptr},
-        {"Tom's", nullptr},
-        {" Tom ", nullptr},
-        {"\x83\x5C\x81\x40", nullptr},  // a double-byte character and the full-width blank
-        {"\"Tom", kQuote},
-        {" \"Tom\"", kQuote},
-        {"A,\"B\"", kQuote},
-        {"a:b\"", kQuote},
-        {"Tom \"T\" ", kQuote},
-        {"Taro\r\nYamada", "(\"Taro<0D><0A>Yamada\") holds a line break"},
-        {"Taro\rYamada", kControl},
-        {"Taro\nYamada", kControl},
-        {"A\tB", kControl},
-        {std::string("A\0B", 3), kControl},
-        {"A\x7F", kControl},
-        {"\x1B[2J", "(\"<1B>[2J\")"},
+        {"A,B", nullptr, "A,B"},
+        {" 1: 2 ", nullptr, " 1: 2 "},
+        {"Ann \"X\"", nullptr, "Ann \"X\""},
+        {"Tom's", nullptr, "Tom's"},
+        {" Tom ", nullptr, "Tom"},
+        {" To\"m", nullptr, "To\"m"},
+        {"Tom \"T\" ", nullptr, "Tom \"T\""},
+        {"   ", nullptr, ""},
+        {"\x83\x5C\x81\x40", nullptr, "\x83\x5C\x81\x40"},  // a double-byte character and the full-width blank
+        {"\"Tom", kQuote, ""},
+        {" \"Tom\"", kQuote, ""},
+        {"A,\"B\"", kQuote, ""},
+        {"a:b\"", kQuote, ""},
+        {"Taro\r\nYamada", "(\"Taro<0D><0A>Yamada\") holds a line break", ""},
+        {"Taro\rYamada", kControl, ""},
+        {"Taro\nYamada", kControl, ""},
+        {"A\tB", kControl, ""},
+        {std::string("A\0B", 3), kControl, ""},
+        {"A\x7F", kControl, ""},
+        {"\x1B[2J", "(\"<1B>[2J\")", ""},
+        {"Tom?", kOutside, "", true},
+        {"?", kOutside, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("name " + ::testing::PrintToString(c.name));
@@ -339,7 +348,8 @@ TEST(NameIdDialog, RefusesNamesTheSettingsFileCannotKeep) {
         std::string focus_after_ok;
         rig.sim.at(rig.soon(), [&](sim::SimPlatform& s) {
             s.set_control_text(FormId::Form3, "EDIT1", "Changed");
-            s.set_control_text(FormId::Form3, "EDIT3", c.name);
+            if (c.outside_code_page) s.set_control_text_outside_code_page(FormId::Form3, "EDIT3", c.name);
+            else s.set_control_text(FormId::Form3, "EDIT3", c.name);
             s.click(FormId::Form3, "BUTTON36");
         });
         rig.sim.at(rig.soon(20), [&](sim::SimPlatform& s) {
@@ -353,10 +363,9 @@ TEST(NameIdDialog, RefusesNamesTheSettingsFileCannotKeep) {
             EXPECT_TRUE(messages.empty());
             EXPECT_EQ(rig.prog.ent.entrant_name[0], "Changed");
             EXPECT_EQ(rig.prog.ent.entrant_name[2], c.name);
-            // What the dialog accepts, the settings file gives back whole.
             rig.prog.ent.entrant_name.fill("");
             load_settings(rig.prog);
-            EXPECT_EQ(rig.prog.ent.entrant_name[2], c.name);
+            EXPECT_EQ(rig.prog.ent.entrant_name[2], c.read_back);
             EXPECT_EQ(rig.prog.ent.entrant_name[0], "Changed");
         } else {
             ASSERT_EQ(messages.size(), 1u);
@@ -371,6 +380,40 @@ TEST(NameIdDialog, RefusesNamesTheSettingsFileCannotKeep) {
             EXPECT_EQ(rig.prog.command_code, "I");
         }
     }
+}
+
+// A name with a character that code page 932 cannot hold is stored once
+// the operator has typed it anew; the next opening fills the row afresh.
+TEST(NameIdDialog, ANameRefusedForItsCharactersIsStoredOnceTypedAnew) {
+    DialogRig rig(EditionId::E121_10);
+    give_every_row_a_name(rig.prog);
+    const Edition& ed = rig.prog.ed;
+    const DialogNames& n = rig.names();
+    rig.sim.at(rig.soon(), [&](sim::SimPlatform& s) {
+        s.set_control_text_outside_code_page(FormId::Form3, name_edit_of(ed, 4), "Car ?");
+        s.click(FormId::Form3, n.names_ok);
+    });
+    rig.sim.at(rig.soon(20), [&](sim::SimPlatform& s) { s.click(FormId::Form3, n.names_cancel); });
+    run_name_id_dialog(rig.prog);
+    ASSERT_EQ(rig.sim.find("message").size(), 1u);
+    EXPECT_EQ(rig.prog.ent.entrant_name[4], "Row4");
+
+    run_names_with(rig, [&](sim::SimPlatform& s) { s.click(FormId::Form3, n.names_ok); });
+    EXPECT_EQ(rig.sim.find("message").size(), 1u) << "the row was filled afresh";
+    EXPECT_EQ(rig.prog.ent.entrant_name[4], "Row4");
+
+    rig.sim.at(rig.soon(), [&](sim::SimPlatform& s) {
+        s.set_control_text_outside_code_page(FormId::Form3, name_edit_of(ed, 4), "Car ?");
+        s.click(FormId::Form3, n.names_ok);
+    });
+    rig.sim.at(rig.soon(20), [&](sim::SimPlatform& s) {
+        s.set_control_text(FormId::Form3, name_edit_of(ed, 4), "Car 5");
+        s.click(FormId::Form3, n.names_ok);
+    });
+    run_name_id_dialog(rig.prog);
+    EXPECT_EQ(rig.sim.find("message").size(), 2u);
+    EXPECT_EQ(rig.prog.ent.entrant_name[4], "Car 5");
+    EXPECT_EQ(rig.prog.command_code, "O");
 }
 
 }  // namespace

@@ -146,52 +146,84 @@ TEST(SettingsFile, ReadsTheLineFormsAndTheEndsAFileMayHave) {
     }
 }
 
-// Every text the program can hold comes back byte for byte: unchanged in
-// the file when it reads back so, else in double quotes.
-TEST(SettingsFile, TextsComeBackByteForByteQuotedWhereTheReaderNeedsIt) {
-    struct Case { std::string name; std::string written; };
+// Every text the program can hold is written unchanged and comes back
+// without the blanks at its ends, except where the reader needs double
+// quotes, in which it comes back byte for byte.
+TEST(SettingsFile, TextsAreWrittenUnchangedAndQuotedOnlyWhereTheReaderNeedsIt) {
+    struct Case { std::string name; std::string written; std::string read_back; };
     const Case cases[] = {
-        {"Tom", "Tom"},
-        {"a,b", "\"a,b\""},
-        {"x:y", "\"x:y\""},
-        {" 1, 2 ", "\" 1, 2 \""},
-        {" Tom", "\" Tom\""},
-        {"Tom ", "\"Tom \""},
-        {"6\" wheels", "6\" wheels"},
-        {"Ann 'Q'", "Ann 'Q'"},
-        {kJapaneseName + ",2", "\"" + kJapaneseName + ",2\""},
+        {"Tom", "Tom", "Tom"},
+        {" Tom", " Tom", "Tom"},
+        {"Tom  ", "Tom  ", "Tom"},
+        {"   ", "   ", ""},
+        {" To\"m", " To\"m", "To\"m"},
+        {"6\" wheels ", "6\" wheels ", "6\" wheels"},
+        {"Ann 'Q'", "Ann 'Q'", "Ann 'Q'"},
+        {" " + kJapaneseName + "\x81\x40", " " + kJapaneseName + "\x81\x40", kJapaneseName + "\x81\x40"},
+        {"a,b", "\"a,b\"", "a,b"},
+        {" x:y ", "\" x:y \"", " x:y "},
+        {kJapaneseName + ",2", "\"" + kJapaneseName + ",2\"", kJapaneseName + ",2"},
         // Only from a hand-edited file: the name dialog refuses them.
-        {"Taro\r\nYamada", "\"Taro\r\nYamada\""},
-        {"a\rb", "\"a\rb\""},
-        {"tab\there", "tab\there"},
-        {std::string("\0lead", 5), std::string("\"\0lead\"", 7)},
-        {"lf\nonly", "lf\nonly"},
+        {"Taro\r\nYamada", "\"Taro\r\nYamada\"", "Taro\r\nYamada"},
+        {"a\rb", "\"a\rb\"", "a\rb"},
+        {"tab\there", "tab\there", "tab\there"},
+        {std::string(" \0lead", 6), std::string("\" \0lead\"", 8), std::string(" \0lead", 6)},
+        {"lf\nonly", "lf\nonly", "lf\nonly"},
     };
     SimProgram run;
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         run.prog.ent.entrant_name[k] = cases[k].name;
         run.prog.ent.entrant_id[k] = static_cast<float>(k);
     }
-    run.prog.opt.settings_spare = " p,q\r\n";
+    run.prog.opt.settings_spare = "  spare  ";
     ASSERT_TRUE(save_settings(run.prog));
 
-    SimProgram reader;
     const std::string bytes = run.folder.read("kvel119.dat");
-    reader.folder.write("kvel119.dat", bytes);
-    load_settings(reader.prog);
+    run.prog.ent.entrant_name.fill("not read");
+    load_settings(run.prog);
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         SCOPED_TRACE(::testing::PrintToString(cases[k].name));
-        const std::string line = cases[k].written + ", " + std::to_string(k) + " \r\n";
-        EXPECT_NE(bytes.find(line), std::string::npos) << ::testing::PrintToString(bytes);
-        EXPECT_EQ(reader.prog.ent.entrant_name[k], cases[k].name);
-        EXPECT_EQ(reader.prog.ent.entrant_id[k], static_cast<float>(k));
+        const std::string line = "\n" + cases[k].written + ", " + std::to_string(k) + " \r\n";
+        EXPECT_NE(("\n" + bytes).find(line), std::string::npos) << ::testing::PrintToString(bytes);
+        EXPECT_EQ(run.prog.ent.entrant_name[k], cases[k].read_back);
+        EXPECT_EQ(run.prog.ent.entrant_id[k], static_cast<float>(k));
     }
-    EXPECT_NE(bytes.find(" 0 ,\" p,q\r\n\"\r\n\x1A"), std::string::npos);
-    EXPECT_EQ(reader.prog.opt.settings_spare, " p,q\r\n");
+    EXPECT_NE(bytes.find(" 0 ,  spare  \r\n\x1A"), std::string::npos);
+    EXPECT_EQ(run.prog.opt.settings_spare, "spare");
 
-    // Read and written again, the file stays as it is.
-    ASSERT_TRUE(save_settings(reader.prog));
-    EXPECT_EQ(reader.folder.read("kvel119.dat"), bytes);
+    // Saved again, the loaded texts are written as they came back, and
+    // that file loads and saves as it is.
+    ASSERT_TRUE(save_settings(run.prog));
+    const std::string again = run.folder.read("kvel119.dat");
+    EXPECT_NE(again.find("\r\nTo\"m, 4 \r\n"), std::string::npos);
+    EXPECT_NE(again.find("\r\n, 3 \r\n"), std::string::npos) << "blanks only: an empty name";
+    load_settings(run.prog);
+    ASSERT_TRUE(save_settings(run.prog));
+    EXPECT_EQ(run.folder.read("kvel119.dat"), again);
+}
+
+// A hand-edited file may quote a name with blanks at its ends: loaded, the
+// name keeps them; saved, it is written unchanged without the quotes, and
+// from then on it is the name without them.
+TEST(SettingsFile, AQuotedNameWithBlanksAtItsEndsIsWrittenUnquoted) {
+    std::vector<std::string> lines = sample_settings_lines();
+    lines[0] = "\"  Tom  \", 12 ";
+    lines[1] = "\"   \", 0 ";
+    SimProgram run;
+    run.folder.write("kvel119.dat", settings_file_of(lines));
+    load_settings(run.prog);
+    EXPECT_EQ(run.prog.ent.entrant_name[0], "  Tom  ");
+    EXPECT_EQ(run.prog.ent.entrant_name[1], "   ");
+
+    ASSERT_TRUE(save_settings(run.prog));
+    lines[0] = "  Tom  , 12 ";
+    lines[1] = "   , 0 ";
+    EXPECT_EQ(run.folder.read("kvel119.dat"), settings_file_of(lines));
+    load_settings(run.prog);
+    EXPECT_EQ(run.prog.ent.entrant_name[0], "Tom");
+    EXPECT_EQ(run.prog.ent.entrant_name[1], "");
+    ASSERT_TRUE(save_settings(run.prog));
+    EXPECT_EQ(run.folder.read("kvel119.dat"), settings_file_of(sample_settings_lines()));
 }
 
 // A quoted name with a line break, as a text editor may leave it, is kept

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -146,36 +147,82 @@ TEST(ItemWriter, TextWithACommaReadsBackAsTwoItems) {
     EXPECT_EQ(why, "the text \"J\" where a number belongs");
 }
 
-// The writer's form of a text item: read back before a separator, it gives
-// the text byte for byte.
-TEST(ItemReader, TextItemBytesReadBackAsTheText) {
-    struct Case { std::string text; std::optional<std::string> bytes; };
+// Reads `bytes` as a text item between an item before it (ended by
+// `before`) and one after it (after `after`), as a file holds them.
+std::optional<Text> item_between(const std::string& bytes, const char* before, const char* after) {
+    ItemReader reader("first" + std::string(before) + bytes + after + "next");
+    if (reader.read_text() != "first") return std::nullopt;
+    std::optional<Text> item = reader.read_text();
+    if (reader.read_text() != "next" || !reader.at_end()) return std::nullopt;
+    return item;
+}
+
+// The writer's form of a text item: the text unchanged, which reads back
+// without the blanks at its ends, else in double quotes, which read back
+// byte for byte.
+TEST(ItemWriter, TextItemsReadBackAsWritten) {
+    struct Case { std::string text; std::optional<std::string> bytes; std::string read_back; };
     const Case cases[] = {
-        {"Ann Lee", "Ann Lee"},
-        {"", ""},
-        {"say \"hi\"", "say \"hi\""},
-        {"a\tb\nc\x1A" "d", "a\tb\nc\x1A" "d"},
-        {"\x83\x40\x81\x40", "\x83\x40\x81\x40"},  // a trailing full-width blank is kept as it is
-        {"a,b", "\"a,b\""},
-        {"a:b", "\"a:b\""},
-        {"a\r\nb", "\"a\r\nb\""},
-        {" lead", "\" lead\""},
-        {"trail ", "\"trail \""},
-        {"\0nul"s, "\"\0nul\""s},
-        {"\"q", std::nullopt},
-        {"a,\"b", std::nullopt},
-        {" \"", std::nullopt},
+        {"Ann Lee", "Ann Lee", "Ann Lee"},
+        {"", "", ""},
+        {" Tom  ", " Tom  ", "Tom"},
+        {"   ", "   ", ""},
+        {" To\"m", " To\"m", "To\"m"},
+        {"say \"hi\" ", "say \"hi\" ", "say \"hi\""},
+        {"a\tb\nc\x1A" "d", "a\tb\nc\x1A" "d", "a\tb\nc\x1A" "d"},
+        {"\nlf first", "\nlf first", "\nlf first"},
+        {"nul last\0"s, "nul last\0"s, "nul last\0"s},
+        {"\x83\x40\x81\x40", "\x83\x40\x81\x40", "\x83\x40\x81\x40"},  // a full-width blank stays
+        {"a,b", "\"a,b\"", "a,b"},
+        {" a:b ", "\" a:b \"", " a:b "},
+        {"a\r\nb", "\"a\r\nb\"", "a\r\nb"},
+        {"\0nul"s, "\"\0nul\""s, "\0nul"s},
+        {" \0nul"s, "\" \0nul\""s, " \0nul"s},
+        {"\"q", std::nullopt, ""},
+        {"  \"q", std::nullopt, ""},
+        {"a,\"b", std::nullopt, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.text));
-        const std::optional<Text> bytes = text_item_bytes(c.text);
-        EXPECT_EQ(bytes, c.bytes);
-        if (!bytes) continue;
-        for (const char* separator : {",", "\r\n"}) {
-            ItemReader reader(*bytes + separator + "next");
-            EXPECT_EQ(reader.read_text(), c.text);
-            EXPECT_EQ(reader.read_text(), "next");
+        const std::optional<TextItem> item = text_item(c.text);
+        ASSERT_EQ(item.has_value(), c.bytes.has_value());
+        if (!item) continue;
+        EXPECT_EQ(item->bytes, *c.bytes);
+        EXPECT_EQ(item->read_back, c.read_back);
+        for (const char* before : {",", "\r\n"})
+            for (const char* after : {",", ":", "\r\n"})
+                EXPECT_EQ(item_between(item->bytes, before, after), c.read_back) << before << " " << after;
+    }
+}
+
+// Over every short text of the bytes the reader treats apart, the writer
+// follows the reader: unquoted wherever the reader gives the text back so
+// with only its end blanks dropped, quoted where it would not and the
+// quotes can keep it, and refused only where neither can.
+TEST(ItemWriter, TextItemsFollowTheReader) {
+    const std::string alphabet("a \0\",:\r\n", 8);
+    std::vector<std::string> texts{""};
+    for (std::size_t from = 0; texts.size() < 1 + 8 + 64 + 512 + 4096; ++from)
+        for (char c : alphabet) texts.push_back(texts[from] + c);
+    auto without_end_blanks = [](std::string t) {
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        return t.substr(std::min(t.find_first_not_of(' '), t.size()));
+    };
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(::testing::PrintToString(t));
+        const std::optional<TextItem> item = text_item(t);
+        if (item_between(t, ",", ",") == without_end_blanks(t) && item_between(t, "\r\n", "\r\n") == without_end_blanks(t)) {
+            ASSERT_TRUE(item);
+            EXPECT_EQ(item->bytes, t);
+        } else if (t.find('"') == std::string::npos) {
+            ASSERT_TRUE(item);
+            EXPECT_EQ(item->bytes, "\"" + t + "\"");
+        } else {
+            EXPECT_FALSE(item);
+            continue;
         }
+        EXPECT_EQ(item_between(item->bytes, ",", "\r\n"), item->read_back);
+        EXPECT_EQ(item->read_back, item->bytes == t ? without_end_blanks(t) : t);
     }
 }
 

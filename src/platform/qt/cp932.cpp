@@ -71,14 +71,18 @@ QString cp932_to_unicode(std::string_view bytes) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-std::string unicode_to_cp932(const QString& text) {
+std::string unicode_to_cp932(const QString& text, bool* outside) {
     static Converter encoder("CP932", "UTF-8");
     QByteArray utf8 = text.toUtf8();
-    return encoder.run(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-                       [](std::string& out, std::string_view rest) {
-                           out += '?';
-                           return utf8_length(static_cast<unsigned char>(rest.front()));
-                       });
+    bool any = false;
+    std::string bytes = encoder.run(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+                                    [&any](std::string& out, std::string_view rest) {
+                                        any = true;
+                                        out += '?';
+                                        return utf8_length(static_cast<unsigned char>(rest.front()));
+                                    });
+    if (outside) *outside = any;
+    return bytes;
 }
 
 }  // namespace kvel

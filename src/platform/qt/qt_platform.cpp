@@ -267,6 +267,13 @@ Text QtPlatform::get_text(const ControlRef& ref) {
     return unicode_to_cp932(control_text(c.widget, c.layout->kind));
 }
 
+bool QtPlatform::holds_character_outside_code_page(const ControlRef& ref) {
+    const FormWindow::Control& c = control(ref, "holds_character_outside_code_page");
+    bool outside = false;
+    unicode_to_cp932(control_text(c.widget, c.layout->kind), &outside);
+    return outside;
+}
+
 void QtPlatform::set_enabled(const ControlRef& ref, bool enabled) {
     control(ref, "set_enabled").widget->setEnabled(enabled);
 }

@@ -64,6 +64,7 @@ public:
     void set_text(const ControlRef& control, std::string_view text) override;
     void prepend_text(const ControlRef& control, std::string_view text) override;
     Text get_text(const ControlRef& control) override;
+    bool holds_character_outside_code_page(const ControlRef& control) override;
     void set_enabled(const ControlRef& control, bool enabled) override;
     void set_focus(const ControlRef& control) override;
     void set_checked(const ControlRef& control, bool checked) override;

@@ -2,6 +2,7 @@
 // controls, and the main window's text grid and drawing.
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/sim/sim_platform.h"
 
@@ -59,7 +60,14 @@ bool SimPlatform::enabled(FormId form, std::string_view name) const { return con
 bool SimPlatform::checked(FormId form, std::string_view name) const { return control(form, name).checked; }
 
 void SimPlatform::set_control_text(FormId form, std::string_view name, std::string text) {
-    const_cast<SimControl&>(control(form, name)).text.assign(text);
+    SimControl& c = const_cast<SimControl&>(control(form, name));
+    c.text.assign(text);
+    c.outside_code_page = false;
+}
+
+void SimPlatform::set_control_text_outside_code_page(FormId form, std::string_view name, std::string text) {
+    set_control_text(form, name, std::move(text));
+    const_cast<SimControl&>(control(form, name)).outside_code_page = true;
 }
 
 void SimPlatform::set_control_checked(FormId form, std::string_view name, bool checked) {
@@ -179,7 +187,9 @@ bool SimPlatform::has_control(const ControlRef& control) {
 }
 
 void SimPlatform::set_text(const ControlRef& control, std::string_view text) {
-    ctl(control).text.assign(text);
+    SimControl& c = ctl(control);
+    c.text.assign(text);
+    c.outside_code_page = false;
     record("text", target_of(control), std::string(text));
 }
 
@@ -189,6 +199,10 @@ void SimPlatform::prepend_text(const ControlRef& control, std::string_view text)
 }
 
 Text SimPlatform::get_text(const ControlRef& control) { return ctl(control).text.str(); }
+
+bool SimPlatform::holds_character_outside_code_page(const ControlRef& control) {
+    return ctl(control).outside_code_page;
+}
 
 void SimPlatform::set_enabled(const ControlRef& control, bool enabled) {
     ctl(control).enabled = enabled;

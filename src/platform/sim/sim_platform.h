@@ -95,6 +95,7 @@ struct SimControl {
     bool tab_stop = false;
     bool group_start = false;
     int font_height = 0;  // 0: as laid out
+    bool outside_code_page = false;  // see set_control_text_outside_code_page
     std::vector<std::string> lines;  // list box lines
 };
 
@@ -262,6 +263,10 @@ public:
     // The test's own hands on a dialog's controls (typing into an edit box,
     // ticking a box); not recorded.
     void set_control_text(FormId form, std::string_view name, std::string text);
+    // As set_control_text, for a text that holds characters code page 932
+    // cannot hold (an emoji, say): `text` is what get_text gives, a "?" for
+    // each of them. The control holds them until the program sets its text.
+    void set_control_text_outside_code_page(FormId form, std::string_view name, std::string text);
     void set_control_checked(FormId form, std::string_view name, bool checked);
 
     // ---- Platform ----
@@ -285,6 +290,7 @@ public:
     void set_text(const ControlRef& control, std::string_view text) override;
     void prepend_text(const ControlRef& control, std::string_view text) override;
     Text get_text(const ControlRef& control) override;
+    bool holds_character_outside_code_page(const ControlRef& control) override;
     void set_enabled(const ControlRef& control, bool enabled) override;
     void set_focus(const ControlRef& control) override;
     void set_checked(const ControlRef& control, bool checked) override;

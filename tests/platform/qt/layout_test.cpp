@@ -1,12 +1,15 @@
 // Windows built from layouts: places, frames, fonts, colours and texts as
 // the program sees them through the platform.
+#include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QImage>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -144,6 +147,46 @@ TEST_F(QtPlatformTest, TextsCrossTheBoundaryAsCodePage932) {
     platform_->create_form(FormId::Form4, test_dialog_layout());
     static_cast<QLineEdit*>(widget(FormId::Form4, "EDIT1"))->setText(QString::fromUtf8("〜ｱ計€"));
     EXPECT_EQ(platform_->get_text({FormId::Form4, "edit1"}), "\x81\x60\xb1\x8c\x76?");
+}
+
+// A character that code page 932 cannot hold reaches the program as "?",
+// and the platform says that the box holds one, so that a name is never
+// stored with "?" in its place: an emoji, a Hangul letter, and the U+FFFD
+// that invalid UTF-8 pasted from the clipboard becomes.
+TEST_F(QtPlatformTest, ABoxSaysWhenItHoldsACharacterOutsideCodePage932) {
+    platform_->create_form(FormId::Form4, test_dialog_layout());
+    auto* box = static_cast<QLineEdit*>(widget(FormId::Form4, "EDIT1"));
+    const ControlRef ref{FormId::Form4, "EDIT1"};
+    struct Case {
+        QString typed;
+        std::string read;
+        bool outside;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Tom"), "Tom", false},
+        {QString::fromUtf8("計測 ｱ〜?"), "\x8c\x76\x91\xaa \xb1\x81\x60?", false},
+        {QString::fromUtf8("Tom🏁"), "Tom?", true},
+        {QString::fromUtf8("한"), "?", true},
+        {QString::fromUtf8("€"), "?", true},
+        {QString(QChar(0xFFFD)), "?", true},
+    };
+    for (const Case& c : cases) {
+        box->setText(c.typed);
+        EXPECT_EQ(platform_->get_text(ref), c.read) << c.typed.toStdString();
+        EXPECT_EQ(platform_->holds_character_outside_code_page(ref), c.outside) << c.typed.toStdString();
+    }
+
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/plain"), QByteArray("Tom\xff\xc3(", 6));
+    QApplication::clipboard()->setMimeData(data);
+    box->clear();
+    box->paste();
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("Tom"))) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QChar(0xFFFD))) << box->text().toStdString();
+    EXPECT_TRUE(platform_->holds_character_outside_code_page(ref));
+
+    platform_->set_text(ref, "Tom");
+    EXPECT_FALSE(platform_->holds_character_outside_code_page(ref));
 }
 
 TEST_F(QtPlatformTest, LapListsTakeAndGiveCrLfLines) {
