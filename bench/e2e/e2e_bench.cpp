@@ -7,11 +7,16 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/e2e/kvel_bench_e2e
 //       [--program PATH] [--runs N] [--idle SECONDS] [--quick]
 //
-// Each run: a READY window, a race started by a start frame and left
+// First the probe of the bytes left unread on the line is shown to see
+// bytes that wait. Each run: a READY window, a race started by a start frame
+// with nine frames written during the start release's hold (the program
+// reads nothing then, so the probe must see them all wait) and then left
 // without laps, 100 single frames spaced apart (laps 1-100), 3200 frames of
 // one entrant back to back, more frames up to lap 4900 and 100 spaced again
-// (laps 4901-5000); then a fresh program for 24 entrants at line rate; then
-// a do-nothing reader on the same kind of line as the yardstick.
+// (laps 4901-5000); then a fresh program for 24 entrants at line rate,
+// begun as the start release's hold ends; then a do-nothing reader on the
+// same kind of line as the yardstick.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -121,7 +126,7 @@ Latency spaced_laps(PtyReceiver& pty, XObserver& observer, const std::string& fr
 struct Flood {
     int frames = 0, laps = 0;
     int max_backlog = 0;            // frames still waiting when a frame's last byte went out
-    int max_unread = 0;             // bytes the program had not read, a byte time after a frame
+    PtyReceiver::Backlog unread;    // bytes the program had not read from the line
     double last_recorded_ms = 0;    // last lap recorded after the last byte
     double last_shown_ms = 0;
     ProcessUsage usage;             // from the first byte to the last lap
@@ -133,7 +138,7 @@ Flood flood(PtyReceiver& pty, XObserver& observer, pid_t pid, const std::vector<
     const std::size_t base = observer.laps();
     const ProcessSample before = sample_process(pid);
     const std::vector<Clock::time_point> sent = pty.send_frames(frames);
-    out.max_unread = pty.max_unread();
+    out.unread = pty.backlog();
     // Two minutes beyond the line time for a program that falls behind.
     (void)observer.wait_laps(base + frames.size(), seconds(120));
     (void)observer.wait_shown(base + frames.size() - 1, milliseconds(500));
@@ -155,7 +160,61 @@ Flood flood(PtyReceiver& pty, XObserver& observer, pid_t pid, const std::vector<
     return out;
 }
 
+// Bytes planted where they must wait, and what the unread-bytes probe saw.
+struct Planted {
+    int bytes = 27;        // nine frames
+    int seen = -1;         // while they waited
+    int master_side = -1;  // what the master side reported meanwhile
+    int after = -1;        // once they were read
+    bool seen_all() const { return seen == bytes && after == 0; }
+};
+
+// On a line that no program opens: the bytes wait until a reader of the
+// bench's own takes them.
+Planted check_probe_on_unread_line() {
+    Planted out;
+    PtyReceiver pty;
+    pty.make_raw();
+    pty.send_at_once(std::string(static_cast<std::size_t>(out.bytes), '1'));
+    const Clock::time_point give_up = Clock::now() + seconds(1);
+    while ((out.seen = pty.unread()) < out.bytes && Clock::now() < give_up)
+        std::this_thread::sleep_for(milliseconds(1));
+    out.master_side = pty.master_side_unread();
+    const int reader = ::open(pty.device().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (reader < 0) throw std::runtime_error("cannot open " + pty.device() + " to read");
+    char buffer[64];
+    while (::read(reader, buffer, sizeof buffer) > 0) {
+    }
+    out.after = pty.unread();
+    ::close(reader);
+    return out;
+}
+
+// The race started by a start frame; nine frames written while the program
+// holds for the start release and reads nothing from the line must all wait
+// there, and none once their laps are recorded.
+Planted start_race_with_frames_in_the_hold(Session& s, XObserver& observer) {
+    Planted out;
+    const std::size_t base = observer.laps();
+    s.pty.send("201");
+    // The start frame is read: the hold has begun and lasts a second.
+    const Clock::time_point give_up = Clock::now() + seconds(1);
+    while (s.pty.unread() > 0 && Clock::now() < give_up) std::this_thread::sleep_for(milliseconds(1));
+    std::this_thread::sleep_for(milliseconds(100));
+    std::string frames;
+    while (frames.size() < static_cast<std::size_t>(out.bytes)) frames += frame_of(2);
+    s.pty.send_at_once(frames);
+    std::this_thread::sleep_for(milliseconds(50));
+    out.seen = s.pty.unread();
+    out.master_side = s.pty.master_side_unread();
+    if (observer.wait_laps(base + 9, seconds(5))) out.after = s.pty.unread();
+    std::this_thread::sleep_for(milliseconds(500));
+    s.pty.drain();
+    return out;
+}
+
 struct ProgramRun {
+    Planted held;
     ProcessUsage ready, running;
     double running_repaints_per_s = 0;
     Latency early, late;
@@ -180,7 +239,7 @@ ProgramRun program_run(const Options& o, XObserver& observer, std::mt19937& rand
     const pid_t pid = s.process.pid();
     ProgramRun run;
     run.ready = usage_over(pid, o.idle_s);
-    start_race(s);
+    run.held = start_race_with_frames_in_the_hold(s, observer);
     const std::size_t repaints = observer.repaints();
     run.running = usage_over(pid, o.idle_s);
     run.running_repaints_per_s = static_cast<double>(observer.repaints() - repaints) / run.running.seconds;
@@ -261,17 +320,28 @@ int run_bench(const Options& o) {
     std::vector<Flood> many;
     std::vector<Latency> readers;
     std::printf("%s at the start\n", load_average().c_str());
+    const Planted unread_line = check_probe_on_unread_line();
+    std::printf("probe: %d bytes planted on a line no program reads: %d unread on the slave side (the master side "
+                "reports %d), %d once a reader took them\n",
+                unread_line.bytes, unread_line.seen, unread_line.master_side, unread_line.after);
     for (int r = 0; r < o.runs; ++r) {
         programs.push_back(program_run(o, observer, random));
         many.push_back(many_entrants_run(o, observer));
         readers.push_back(reader_run(o, observer, random));
         const ProgramRun& p = programs.back();
+        const Flood& m = many.back();
         std::printf("run %d: READY %.2f %% %.0f/s, RUNNING %.2f %% %.0f/s, laps 1-100 p50 %.3f ms, "
                     "one entrant backlog %d last %.1f ms, 24 entrants %.1f %% backlog %d, reader p50 %.3f ms; %s\n",
                     r + 1, 100 * p.ready.cpu_share, p.ready.wakeups_per_s, 100 * p.running.cpu_share,
                     p.running.wakeups_per_s, median(p.early.recorded_ms), p.one.max_backlog,
-                    p.one.last_recorded_ms, 100 * many.back().usage.cpu_share, many.back().max_backlog,
+                    p.one.last_recorded_ms, 100 * m.usage.cpu_share, m.max_backlog,
                     median(readers.back().recorded_ms), load_average().c_str());
+        std::printf("  %d bytes planted in the start hold: %d unread (master side %d), %d once their laps were "
+                    "recorded; unread on the line, one entrant: at most %d bytes at +%.0f ms, %d from 100 ms on, "
+                    "all read %.2f ms after the last byte; 24 entrants: %d at +%.0f ms, %d, %.2f ms\n",
+                    p.held.bytes, p.held.seen, p.held.master_side, p.held.after, p.one.unread.max_bytes,
+                    p.one.unread.max_at_ms, p.one.unread.max_bytes_later, p.one.unread.all_read_ms,
+                    m.unread.max_bytes, m.unread.max_at_ms, m.unread.max_bytes_later, m.unread.all_read_ms);
         std::fflush(stdout);
     }
 
@@ -306,20 +376,29 @@ int run_bench(const Options& o) {
         const double shown = median(pick_flood(f, [](const Flood& x) { return x.last_shown_ms; }));
         const double cpu = 100 * median(pick_flood(f, [](const Flood& x) { return x.usage.cpu_share; }));
         const double laps = median(pick_flood(f, [](const Flood& x) { return double(x.laps); }));
-        const double unread = median(pick_flood(f, [](const Flood& x) { return double(x.max_unread); }));
-        std::printf("  %-44s %.0f of %d laps; max backlog %.0f frames (unread on the line at most %.0f bytes); "
-                    "last lap recorded %.1f ms, shown %.1f ms after the last byte; CPU %.1f %%\n",
-                    what, laps, f.front().frames, backlog, unread, last, shown, cpu);
+        const double unread = median(pick_flood(f, [](const Flood& x) { return double(x.unread.max_bytes); }));
+        const double later = median(pick_flood(f, [](const Flood& x) { return double(x.unread.max_bytes_later); }));
+        const double all_read = median(pick_flood(f, [](const Flood& x) { return x.unread.all_read_ms; }));
+        std::printf("  %-44s %.0f of %d laps; max backlog %.0f frames; last lap recorded %.1f ms, shown %.1f ms "
+                    "after the last byte; CPU %.1f %%\n",
+                    what, laps, f.front().frames, backlog, last, shown, cpu);
+        std::printf("  %-44s unread on the line at most %.0f bytes, from 100 ms on at most %.0f; all read %.2f ms "
+                    "after the last byte\n",
+                    "", unread, later, all_read);
     };
     print_flood("one entrant, frames back to back", ones);
     print_flood("24 entrants in turn, frames back to back", many);
     std::printf("%s at the end\n\n", load_average().c_str());
 
     const double one_backlog = median(pick_flood(ones, [](const Flood& x) { return double(x.max_backlog); }));
-    const double one_unread = median(pick_flood(ones, [](const Flood& x) { return double(x.max_unread); }));
+    const double one_unread = median(pick_flood(ones, [](const Flood& x) { return double(x.unread.max_bytes); }));
     const double one_shown = median(pick_flood(ones, [](const Flood& x) {
         return x.laps == x.frames ? std::max(x.last_recorded_ms, x.last_shown_ms) : 1e9;
     }));
+    bool probe_sees = unread_line.seen_all();
+    for (const ProgramRun& p : programs) probe_sees = probe_sees && p.held.seen_all();
+    goal_line("end to end", "probe sees bytes planted where they wait", probe_sees ? "all seen" : "missed",
+              probe_sees);
     goal_line("end to end", "1 entrant at line rate: no backlog, last lap shown <= 20 ms",
               format("backlog %.0f frames (unread %.0f bytes), last lap %.1f ms", one_backlog, one_unread, one_shown),
               one_backlog <= 1 && one_shown <= 20);

@@ -1,6 +1,12 @@
 // A timing receiver on a pseudo-terminal: the program opens the slave side
 // as its serial port; the benchmark writes ID frames into the master side at
 // the pace of a 9600-baud line (ten bits a byte: one byte every 1.042 ms).
+//
+// Bytes the program has not read wait in the slave side's input queue. The
+// receiver opens the slave itself before the program does (the program's
+// exclusive hold keeps out later opens only) and asks that descriptor how
+// many bytes wait, without ever reading from it. The master side cannot
+// tell: its output queue on Linux reads 0 whatever waits on the slave side.
 #pragma once
 
 #include <chrono>
@@ -29,23 +35,37 @@ public:
     // one was written.
     Clock::time_point send(std::string_view bytes);
     // Frames back to back at line rate; the moment each frame's last byte
-    // was written.
+    // was written. The bytes left unread are sampled before every byte.
     std::vector<Clock::time_point> send_frames(const std::vector<std::string>& frames);
-    // The most bytes the program had not yet read from the line, seen one
-    // byte time after each frame of the last send_frames: the program's own
-    // backlog, apart from how late the X server shows its laps.
-    int max_unread() const { return max_unread_; }
     // All bytes in one go, as fast as the line takes them.
     void send_at_once(std::string_view bytes);
     // Reads and drops what the program wrote to the line (its signals).
     void drain();
 
+    // Bytes written that no one has read yet, on the slave side.
+    int unread() const;
+    // What the master side reports as not yet taken (TIOCOUTQ).
+    int master_side_unread() const;
+    // Sets the line up raw, as the program's serial port does, for a line
+    // that no program opens (in raw mode every byte counts as readable).
+    void make_raw();
+
+    // The program's own backlog on the line during the last send_frames,
+    // apart from how late the X server shows its laps.
+    struct Backlog {
+        int max_bytes = 0;         // the most bytes waiting before a byte was written
+        double max_at_ms = 0;      // when, after the first byte
+        int max_bytes_later = 0;   // the most from 100 ms after the first byte on
+        double all_read_ms = -1;   // last byte -> nothing left unread (-1: not within 2 s)
+    };
+    const Backlog& backlog() const { return backlog_; }
+
 private:
     void write_byte(char byte);
-    int unread() const;
     int master_ = -1;
+    int probe_ = -1;  // the slave side, never read
     std::string device_;
-    int max_unread_ = 0;
+    Backlog backlog_;
 };
 
 }  // namespace kvel::bench

@@ -17,17 +17,18 @@ constexpr std::string_view kPlayStop = "play kvels04.wav";
 bool beeps_on(const Program& prog) { return prog.opt.sound_beep == 1; }
 bool waves_on(const Program& prog) { return prog.opt.sound_mci == 1; }
 
-// Beeps again and again until `length_ms` has passed since `from_ms`;
-// at least one beep sounds. Messages are processed as in every busy wait;
-// between them the loop sleeps until the end or until the sound device
-// takes the next beep.
+// Beeps again and again while less than `length_ms` has passed since
+// `from_ms`; the first beep sounds whatever the time. Messages are processed
+// as in every busy wait; between them the loop sleeps until the end or until
+// the sound device takes the next beep. The clock is read again after that
+// sleep, so that no beep is asked for at or after the end.
 void beep_until(Program& prog, std::int64_t from_ms, std::int64_t length_ms) {
     Platform& p = prog.p;
     const std::int64_t end_ms = from_ms + length_ms;
-    for (;;) {
-        p.beep();
-        if (p.now_ms() >= end_ms) return;
+    p.beep();
+    while (p.now_ms() < end_ms) {
         p.process_messages({.at_ms = end_ms});
+        if (p.now_ms() < end_ms) p.beep();
     }
 }
 

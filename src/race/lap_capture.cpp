@@ -9,6 +9,12 @@ namespace {
 // Whole hundredths, halves upward.
 long double to_hundredths(long double seconds) { return floor_number(seconds * 100 + 0.5L); }
 
+// A lap as the minimum lap time would hold it had it been typed as shown:
+// its whole hundredths, stored single precision. A minimum that lies between
+// two hundredths thus counts as the next hundredth up, and one that a float
+// cannot tell from a hundredth counts as that hundredth.
+float as_minimum(long double lap_time) { return to_stored(to_hundredths(lap_time) / 100); }
+
 Text digits_without_sign(long double value) { return computed_number_text(value).substr(1); }
 
 // "1234" -> "12.34": a point before the last two characters.
@@ -57,11 +63,12 @@ void capture_lap(Program& prog) {
     if (laps >= prog.ed.lap_capacity) return;
     const long double lap_time =
         static_cast<long double>(clock) - static_cast<long double>(t.lap_clock[e][laps]);
-    // The lap and the minimum are compared in the hundredths the lap is
-    // shown and written in, the minimum taken to its nearest hundredth: the
+    // The lap counts as the hundredths it is shown and written in (the
     // difference of two float clocks can fall just short of a lap shown as
-    // the minimum.
-    if (to_hundredths(lap_time) < to_hundredths(prog.opt.low_limit)) return;
+    // the minimum) and is held against the minimum as the minimum itself is
+    // held: a lap shown as 2.00 is taken against a minimum of 2 but not of
+    // 2.004.
+    if (as_minimum(lap_time) < prog.opt.low_limit) return;
 
     t.laps[e] = to_stored(static_cast<long double>(t.laps[e]) + 1);
     t.lap_clock[e][laps + 1] = clock;

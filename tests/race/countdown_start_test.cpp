@@ -79,17 +79,17 @@ TEST(Countdown, TicksAtTheChangesOfTheSecondsThenTheHoldThenTheStart) {
                 beeps_between(s.sim, of_day(12, 0, tick), of_day(12, 0, tick + 1));
             ASSERT_FALSE(burst.empty());
             EXPECT_EQ(burst.front(), of_day(12, 0, tick));
-            EXPECT_LE(burst.back(), of_day(12, 0, tick, 300));
-            EXPECT_GE(burst.back(), of_day(12, 0, tick, 290));
+            EXPECT_EQ(burst.back(), of_day(12, 0, tick, 299));
         }
         EXPECT_TRUE(beeps_between(s.sim, of_day(12, 0, 10), start).empty());
         EXPECT_EQ(hold_action_ms, start + 1);
 
-        // Start beeps from the start instant until 1000 ms after it.
-        const std::vector<std::int64_t> start_beeps = beeps_between(s.sim, start, start + 1001);
-        ASSERT_FALSE(start_beeps.empty());
+        // Start beeps from the start instant while less than 1000 ms have passed.
+        // (The race loop's first pass, at 1000 ms, sounds the lap cue.)
+        const std::vector<std::int64_t> start_beeps = beeps_between(s.sim, start, start + 1000);
+        ASSERT_EQ(start_beeps.size(), 1000u);
         EXPECT_EQ(start_beeps.front(), start);
-        EXPECT_EQ(start_beeps.back(), start + 1000);
+        EXPECT_EQ(start_beeps.back(), start + 999);
 
         // The race loop's first pass shows 1.00 s and reads the "3" typed
         // during the countdown and the queued click, which is written last
@@ -177,7 +177,7 @@ TEST(Countdown, ACountdownAcrossMidnightEndsOnTimeAndItsRaceCountsOn) {
     const auto& beeps = s.sim.beep_times;
     ASSERT_FALSE(beeps.empty());
     EXPECT_EQ(beeps.front(), of_day(24, 0, 0));
-    EXPECT_EQ(*std::find_if(beeps.begin(), beeps.end(), [](std::int64_t t) { return t > of_day(24, 0, 0, 300); }),
+    EXPECT_EQ(*std::find_if(beeps.begin(), beeps.end(), [](std::int64_t t) { return t >= of_day(24, 0, 0, 300); }),
               of_day(24, 0, 1));
     EXPECT_EQ(shown, clock_line("00:00:25'00"));
     EXPECT_EQ(s.text(s.names.lap_list(0)), "01: 20.00\r\n");

@@ -3,6 +3,7 @@
 // capacity.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <iomanip>
 #include <map>
 
@@ -126,9 +127,10 @@ TEST(LapCapture, TheProgramsLapListIsTheTextOfItsBox) {
     EXPECT_EQ(prog.ent.lap_list_text[3], box(3));
 }
 
-// The minimum lap is compared in hundredths, the lap as it is shown and
-// the minimum at its nearest hundredth: a lap shown as the minimum is taken
-// however the float clocks' difference falls, one hundredth less is not.
+// The minimum lap is compared in hundredths, the lap as it is shown: a lap
+// shown as the minimum is taken however the float clocks' difference falls,
+// one hundredth less is not, and a minimum between two hundredths takes
+// only laps of the hundredth above it.
 TEST(LapCapture, ALapShownAsTheMinimumIsTaken) {
     const struct {
         double low_limit, first, second;  // the minimum and two passings' race clocks
@@ -144,9 +146,14 @@ TEST(LapCapture, ALapShownAsTheMinimumIsTaken) {
         {1.05, 1.07, 2.11, ""},
         {2.05, 600.30, 602.35, "02: 02.05"},  // late clocks are coarser: 2.0499878
         {2.05, 600.30, 602.34, ""},
-        {2.004, 2.70, 4.70, "02: 02.00"},  // a minimum between hundredths: the nearest one
+        {2.004, 2.70, 4.70, ""},  // a minimum between hundredths: the one above
+        {2.004, 2.70, 4.71, "02: 02.01"},
         {2.006, 2.70, 4.70, ""},
         {2.006, 2.70, 4.71, "02: 02.01"},
+        {0.333333, 1.07, 1.40, ""},
+        {0.333333, 1.07, 1.41, "02: 00.34"},
+        {4.995, 5.30, 10.29, ""},
+        {4.995, 5.30, 10.30, "02: 05.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::setprecision(6) << "minimum " << c.low_limit << ", passings "
@@ -164,6 +171,47 @@ TEST(LapCapture, ALapShownAsTheMinimumIsTaken) {
         if (*c.lap_line && lines.size() == 2) {
             EXPECT_EQ(lines[0], c.lap_line);
         }
+    }
+}
+
+// Minimums a race seldom has: none, below none, below a hundredth, beyond
+// any lap, and one so late that the float holding it cannot keep its
+// hundredths apart (100000.02 is held as 100000.0234375).
+TEST(LapCapture, TheMinimumLapAtItsExtremes) {
+    const struct {
+        float low_limit, previous, clock;  // the minimum, the previous lap's clock and the passing's
+        bool taken;
+    } cases[] = {
+        {0, 3.25f, 3.25f, true},
+        {-5, 3.25f, 3.25f, true},
+        {0.004f, 3.25f, 3.25f, false},
+        {0.004f, 3.25f, 3.26f, true},
+        {1e30f, 0, 3600, false},
+        {FLT_MAX, 0, 3600, false},
+        {100000.02f, 0, 100000.02f, true},
+        {100000.02f, 0, 100000.01f, false},
+        {100000.02f, 5.00f, 100005.02f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::setprecision(9) << "minimum " << c.low_limit << ", passings "
+                                        << c.previous << " and " << c.clock);
+        SimProgram p(EditionId::E131_24c);
+        Program& prog = p.prog;
+        p.bind_windows();
+        prog.opt.race_time = kUnlimitedRaceTime;
+        (void)reset_race(prog);
+        set_running_buttons(prog);
+        prog.command_code = "0";
+        if (c.previous > 0) {
+            prog.clock.race_clock = c.previous;
+            capture_lap(prog);
+            ASSERT_EQ(prog.ent.laps[0], 1);
+        }
+        prog.opt.low_limit = c.low_limit;
+        prog.command_code = "0";
+        prog.clock.race_clock = c.clock;
+        capture_lap(prog);
+        EXPECT_EQ(prog.ent.laps[0], (c.previous > 0 ? 1 : 0) + (c.taken ? 1 : 0));
     }
 }
 

@@ -220,9 +220,9 @@ TEST(SleepingRace, TheCountdownWakesAtEachNewSecondAndForItsBeeps) {
         std::vector<std::int64_t> beeps;
         for (std::int64_t t : s.sim.beep_times)
             if (t >= kNoon + tick * 1000 && t < kNoon + tick * 1000 + 1000) beeps.push_back(t - kNoon - tick * 1000);
-        ASSERT_EQ(beeps.size(), 301u) << tick;
+        ASSERT_EQ(beeps.size(), 300u) << tick;
         EXPECT_EQ(beeps.front(), 0);
-        EXPECT_EQ(beeps.back(), 300);
+        EXPECT_EQ(beeps.back(), 299);
     }
 }
 

@@ -107,10 +107,10 @@ TEST(SoundCues, EachSiteInEachSoundMode) {
                                             "load kvels04.wav @0"};
     std::vector<std::string> both = loads;
     for (int tick = 5; tick <= 9; ++tick) {
-        both.push_back("beep*31 [" + std::to_string(tick * 1000) + "," + std::to_string(tick * 1000 + 300) + "]");
+        both.push_back("beep*30 [" + std::to_string(tick * 1000) + "," + std::to_string(tick * 1000 + 290) + "]");
         if (tick == 5) both.push_back("play kvels02.wav @5300");  // after the burst, on tick 5 only
     }
-    for (const char* t : {"beep*101 [11090,12090]", "play kvels03.wav @12090",  // start: beeps, then the wave
+    for (const char* t : {"beep*100 [11090,12080]", "play kvels03.wav @12090",  // start: beeps, then the wave
                           "beep*1 [16100,16100]", "play  kvels01.wav @16100",   // lap: beep, then the wave
                           "play kvels04.wav @18100", "beep*3 [18100,18100]",    // Stop: wave, then three beeps
                           "play kvels04.wav @21090", "beep*100 [21090,22080]",  // time-up: wave, a beep a pass
