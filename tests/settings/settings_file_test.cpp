@@ -1,10 +1,14 @@
 #include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -257,6 +261,49 @@ TEST(SettingsFile, AValueTheFileCannotGiveBackIsNotWritten) {
         EXPECT_NE(messages[0].value.find("The settings were not saved in "), std::string::npos);
         EXPECT_NE(messages[0].value.find(c.says), std::string::npos) << messages[0].value;
     }
+}
+
+// The address space the process holds now, in bytes.
+rlim_t address_space_in_use() {
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A good file followed by a gigabyte of anything (here a sparse one, which
+// costs no disk) starts as the good file alone: start-up reads no further
+// than line 27, so even a process that could not hold the tail loads it.
+TEST(SettingsFile, WhatFollowsTheLastItemIsNotRead) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit leaves";
+#endif
+    SimProgram run;
+    const std::string good = settings_file_of(sample_settings_lines());
+    run.folder.write("kvel119.dat", good);
+    constexpr off_t kTail = off_t{1} << 30;
+    ASSERT_EQ(::truncate((run.folder.path() / "kvel119.dat").c_str(), static_cast<off_t>(good.size()) + kTail), 0);
+
+    // In a child whose address space has room for 256 MiB more, well below
+    // the tail: reading the file whole fails there.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{address_space_in_use() + (rlim_t{256} << 20), RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
+        try {
+            load_settings(run.prog);
+        } catch (...) {
+            ::_exit(2);
+        }
+        const bool right = run.prog.ent.entrant_name[2] == "Ann Lee" && run.prog.opt.com_port == 1 &&
+                           run.prog.opt.settings_spare.empty();
+        ::_exit(right ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: start-up failed, 1: wrong values, 3: no limit";
 }
 
 TEST(SettingsFile, AFileNameDifferingOnlyInCaseIsReadAndWrittenBack) {
