@@ -111,7 +111,10 @@ std::optional<FileError> append_text_file(const std::filesystem::path& path, std
 // named temporary), flushed, then renamed over the old one. A writer killed
 // part-way leaves the old file whole; a temporary that a killed writer left
 // behind ("." name "." process id "." count ".tmp") is removed by the next
-// replacement, once its writer is gone.
+// replacement, once its writer is gone. A link is written through: the file
+// it names (after a chain of links, the last) is replaced in its own folder
+// and the link stays. A file without write permission for its owner is
+// refused and left as it is, even where the process could write it.
 std::optional<FileError> replace_text_file(const std::filesystem::path& path, std::string_view bytes);
 
 namespace detail {

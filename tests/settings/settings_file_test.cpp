@@ -352,6 +352,69 @@ TEST(SettingsFile, AFailedWriteIsReportedAndLeavesTheOldFileAndTheValues) {
     EXPECT_NE(messages[0].value.find("kvel119.dat"), std::string::npos) << messages[0].value;
 }
 
+// A settings file that is a link to a file that several race folders share
+// stays a link: each write goes to the shared file, which every folder then
+// reads, whichever edition and whichever case of the name.
+TEST(SettingsFile, ASettingsFileThatIsALinkIsWrittenThroughIt) {
+    namespace fs = std::filesystem;
+    struct Case { EditionId edition; const char* link; const char* shared_name; };
+    const Case cases[] = {
+        {EditionId::E131_24c, "kvel119.dat", "kvel119.dat"},
+        {EditionId::E121_8, "kvel119.dat", "KVEL119.dat"},
+        {EditionId::E121_8, "KVEL119.dat", "common.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(edition(c.edition).program_name) + " " + c.link + " -> " + c.shared_name);
+        test::TempFolder shared;
+        shared.write(c.shared_name, settings_file_of(sample_settings_lines()));
+        ::chmod((shared.path() / c.shared_name).c_str(), 0640);
+        SimProgram run(c.edition);
+        SimProgram other;
+        const fs::path target = shared.path() / c.shared_name;
+        fs::create_symlink(fs::relative(target, run.folder.path()), run.folder.path() / c.link);
+        fs::create_symlink(target, other.folder.path() / "kvel119.dat");
+
+        load_settings(run.prog);
+        run.prog.ent.entrant_name[0] = "Bob";
+        ASSERT_TRUE(save_settings(run.prog));
+        EXPECT_TRUE(fs::is_symlink(run.folder.path() / c.link));
+        EXPECT_EQ(run.folder.names(), std::set<std::string>{c.link});
+        EXPECT_EQ(shared.names(), std::set<std::string>{c.shared_name});
+        EXPECT_EQ(shared.read(c.shared_name).substr(0, 4), "Bob,");
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0640));
+
+        load_settings(other.prog);
+        EXPECT_EQ(other.prog.ent.entrant_name[0], "Bob");
+    }
+}
+
+// A settings file that its owner made read-only is left as it is, as a
+// read-only folder leaves it: the write is refused with a message, and the
+// values stay in memory. This holds for root too, whom the system would
+// let write it.
+TEST(SettingsFile, AReadOnlySettingsFileIsNotReplaced) {
+    namespace fs = std::filesystem;
+    SimProgram run;
+    const std::string old_bytes = settings_file_of(sample_settings_lines());
+    run.folder.write("kvel119.dat", old_bytes);
+    const fs::path file = run.folder.path() / "kvel119.dat";
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    load_settings(run.prog);
+    run.prog.ent.entrant_name[0] = "New name";
+
+    EXPECT_FALSE(save_settings(run.prog));
+    EXPECT_EQ(run.folder.read("kvel119.dat"), old_bytes);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0444));
+    EXPECT_EQ(run.folder.names(), std::set<std::string>{"kvel119.dat"});
+    EXPECT_EQ(run.prog.ent.entrant_name[0], "New name");
+    const auto messages = run.sim.find("message");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].value, "The settings were not saved in " + file.string() +
+                                     ". Could not write \"kvel119.dat\": the file is read-only. The entrants "
+                                     "and options stay as they are in Korvik Vimo; the file keeps its earlier "
+                                     "contents.");
+}
+
 TEST(SettingsFile, ASettingsPathTakenByAFolderIsReportedNotFatal) {
     SimProgram run;
     std::filesystem::create_directory(run.folder.path() / "kvel119.dat");
