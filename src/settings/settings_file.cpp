@@ -60,6 +60,12 @@ fs::path settings_path(Program& prog) {
     return dir / *std::min_element(variants.begin(), variants.end());
 }
 
+[[noreturn]] void cannot_open(Program& prog, const fs::path& path, const FileError& error) {
+    fail(prog, kErrorCannotOpen, kPlace,
+         "The settings file " + path.filename().string() + " in " + path.parent_path().string() +
+             " cannot be opened. " + error.message);
+}
+
 void show_not_saved(Program& prog, const fs::path& path, const std::string& why) {
     prog.p.show_message(MessageKind::Modal, kCaption,
                         "The settings were not saved in " + path.string() + ". " + why +
@@ -82,14 +88,14 @@ void load_settings(Program& prog) {
                  "without it: put the file in that folder, then start Korvik Vimo again.");
     }
 
-    auto whole = read_whole_file(path);
-    if (const FileError* error = std::get_if<FileError>(&whole)) {
-        fail(prog, kErrorCannotOpen, kPlace,
-             "The settings file " + file + " in " + path.parent_path().string() +
-                 " cannot be opened. " + error->message);
-    }
-
-    auto read = read_settings_bytes(std::get<std::string>(whole));
+    auto opened = FileInPieces::open(path);
+    if (const FileError* error = std::get_if<FileError>(&opened)) cannot_open(prog, path, *error);
+    FileInPieces& in = std::get<FileInPieces>(opened);
+    // Taken in pieces as the items need them: whatever follows the last
+    // item is never read, whatever its size.
+    ItemReader reader([&in](std::string& data) { return in.append_next(data); });
+    auto read = read_settings(reader);
+    if (in.error()) cannot_open(prog, path, *in.error());
     if (const auto* failure = std::get_if<SettingsReadFailure>(&read)) {
         fail(prog, failure->error_number, kPlace,
              "The settings file " + file + " cannot be read: " + failure->what_is_wrong +

@@ -79,27 +79,6 @@ std::vector<Slot<Values>> slots_of(Values& v) {
 
 // ---- reading ----
 
-// Where an item begins in the file, as the operator would see it there:
-// blanks before it skipped, up to its separator (a quoted item with its
-// quotes), trailing blanks dropped.
-std::string_view raw_item_at(std::string_view bytes, std::size_t pos) {
-    std::size_t end = bytes.size();
-    if (end > 0 && bytes[end - 1] == kTextFileEnd) --end;
-    while (pos < end && (bytes[pos] == ' ' || bytes[pos] == '\0')) ++pos;
-    if (pos >= end) return {};
-
-    std::size_t stop = pos;
-    if (bytes[pos] == '"') {
-        const std::size_t close = bytes.find_first_of("\"\r", pos + 1);
-        stop = (close < end && bytes[close] == '"') ? close + 1 : std::min(close, end);
-    } else {
-        stop = std::min(bytes.find_first_of(",:\r", pos), end);
-    }
-    std::string_view text = bytes.substr(pos, stop - pos);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
 // Whether a text starts as a decimal number does (so that a failed read of
 // it means a value beyond the number range).
 bool begins_number(std::string_view t) {
@@ -137,9 +116,8 @@ std::string settings_difference(const SettingsValues& a, const SettingsValues& b
 
 }  // namespace
 
-std::variant<SettingsValues, SettingsReadFailure> read_settings_bytes(const std::string& bytes) {
+std::variant<SettingsValues, SettingsReadFailure> read_settings(ItemReader& reader) {
     SettingsValues v;
-    ItemReader reader(bytes);
     for (const Slot<SettingsValues>& s : slots_of(v)) {
         if (reader.at_end()) {
             return SettingsReadFailure{kSettingsErrorCutShort, "it ends before " + s.what +
@@ -155,12 +133,17 @@ std::variant<SettingsValues, SettingsReadFailure> read_settings_bytes(const std:
         if (!number) {
             return SettingsReadFailure{kSettingsErrorNotANumber,
                                        "line " + std::to_string(reader.line_number()) + " holds " +
-                                           describe_bad_number(raw_item_at(bytes, item_at)) +
+                                           describe_bad_number(reader.item_as_written(item_at)) +
                                            " where " + s.what + " belongs"};
         }
         *s.number = *number;
     }
     return v;
+}
+
+std::variant<SettingsValues, SettingsReadFailure> read_settings_bytes(const std::string& bytes) {
+    ItemReader reader(bytes);
+    return read_settings(reader);
 }
 
 std::variant<std::string, SettingsWriteRefusal> settings_file_bytes(const SettingsValues& values) {

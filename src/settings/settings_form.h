@@ -14,6 +14,7 @@
 #include "program/program.h"
 #include "shared/edition.h"
 #include "shared/number_text.h"
+#include "shared/text_file.h"
 
 namespace kvel {
 
@@ -36,6 +37,8 @@ struct SettingsWriteRefusal {
     std::string what_is_wrong;  // "the name of entrant 2 ("...") holds ..."
 };
 
+// Reads the 59 items and nothing after them.
+std::variant<SettingsValues, SettingsReadFailure> read_settings(ItemReader& reader);
 std::variant<SettingsValues, SettingsReadFailure> read_settings_bytes(const std::string& bytes);
 // The whole file, ended by CR LF (the closing 0x1A is the file writer's).
 // Checked by reading it back: texts must come back as their items were

@@ -19,6 +19,7 @@ struct ErrnoWords {
 
 constexpr ErrnoWords kErrnoWords[] = {
     {kNotAFile, "it is a pipe or a device, not a file"},
+    {kReadOnlyFile, "the file is read-only"},
     {ENOSPC, "the disk is full"},
     {EDQUOT, "the disk quota is used up"},
     {EFBIG, "the file has grown too large"},

@@ -13,7 +13,12 @@ namespace kvel::file_access {
 
 enum class Action { Read, Write };
 
-// "Could not read "name": the file does not exist." for an errno value.
+// The program's own causes of a failure, beside the errno values.
+inline constexpr int kNotAFile = -1;      // a pipe or a device where a file belongs
+inline constexpr int kReadOnlyFile = -2;  // a file its owner may not write
+
+// "Could not read "name": the file does not exist." for an errno value or
+// one of the causes above.
 FileError file_error(const std::filesystem::path& path, Action action, int error);
 
 // Writes all bytes at `offset`; false with errno set on failure.
@@ -24,7 +29,6 @@ bool write_all_at(int fd, std::string_view bytes, off_t offset);
 // refused before it is opened, so that opening it neither waits nor acts on
 // the device, and checked again on the open file. -1 with `error` set to
 // an errno value, or to kNotAFile for a file of another kind.
-inline constexpr int kNotAFile = -1;
 int open_regular_file(const std::filesystem::path& path, int flags, int& error);
 
 }  // namespace kvel::file_access

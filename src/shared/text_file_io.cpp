@@ -1,10 +1,11 @@
-// Whole-file reading and appending, with messages that name the file and
-// say what went wrong.
+// Reading files in pieces or whole, and appending to them, with messages
+// that name the file and say what went wrong.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "shared/file_access.h"
 #include "shared/text_file.h"
@@ -32,24 +33,45 @@ int open_or_create(const std::filesystem::path& path, bool& created, int& error)
 
 }  // namespace
 
-std::variant<std::string, FileError> read_whole_file(const std::filesystem::path& path) {
+std::variant<FileInPieces, FileError> FileInPieces::open(const std::filesystem::path& path) {
     int error = 0;
     const int fd = file_access::open_regular_file(path, O_RDONLY, error);
     if (fd < 0) return file_error(path, Action::Read, error);
-    std::string bytes;
+    return FileInPieces(path, fd);
+}
+
+FileInPieces::FileInPieces(FileInPieces&& other) noexcept
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), error_(std::move(other.error_)) {}
+
+FileInPieces::~FileInPieces() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileInPieces::append_next(std::string& data) {
+    if (fd_ < 0) return false;
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int read_error = errno;
-            ::close(fd);
-            return file_error(path, Action::Read, read_error);
+        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        if (n > 0) {
+            data.append(buffer, static_cast<std::size_t>(n));
+            return true;
         }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error_ = file_error(path_, Action::Read, errno);
+        ::close(fd_);
+        fd_ = -1;
+        return false;
     }
-    ::close(fd);
+}
+
+std::variant<std::string, FileError> read_whole_file(const std::filesystem::path& path) {
+    auto opened = FileInPieces::open(path);
+    if (auto* error = std::get_if<FileError>(&opened)) return *error;
+    FileInPieces& file = std::get<FileInPieces>(opened);
+    std::string bytes;
+    while (file.append_next(bytes)) {
+    }
+    if (file.error()) return *file.error();
     return bytes;
 }
 

@@ -22,42 +22,54 @@ void set_reason(std::string* why, std::string reason) {
 
 }  // namespace
 
-ItemReader::ItemReader(std::string bytes) : data_(std::move(bytes)) {
-    end_ = data_.size();
-    if (end_ > 0 && data_[end_ - 1] == kTextFileEnd) --end_;
+ItemReader::ItemReader(std::string bytes) : data_(std::move(bytes)) {}
+
+ItemReader::ItemReader(MoreBytes more) : more_(std::move(more)) {}
+
+// Whether the data holds a byte at `pos`, taking more of the stream as
+// needed. A 0x1A is the end only when nothing follows it, so one byte
+// beyond `pos` is looked at.
+bool ItemReader::has(std::size_t pos) {
+    while (more_ && data_.size() <= pos + 1)
+        if (!more_(data_)) more_ = nullptr;
+    if (more_) return true;
+    std::size_t end = data_.size();
+    if (end > 0 && data_[end - 1] == kTextFileEnd) --end;
+    return pos < end;
 }
 
 void ItemReader::skip_blanks() {
-    while (pos_ < end_ && (data_[pos_] == ' ' || data_[pos_] == '\0')) ++pos_;
+    while (has(pos_) && (data_[pos_] == ' ' || data_[pos_] == '\0')) ++pos_;
 }
 
-bool ItemReader::at_separator() const { return pos_ < end_ && is_separator(data_[pos_]); }
+bool ItemReader::at_separator() { return has(pos_) && is_separator(data_[pos_]); }
 
 // Consumes the byte that ends an item (and the LF of a CR LF).
 void ItemReader::consume_separator() {
-    if (pos_ >= end_) {
+    if (!has(pos_)) {
         item_pending_ = false;
         return;
     }
     const char c = data_[pos_++];
-    if (c == '\r' && pos_ < end_ && data_[pos_] == '\n') ++pos_;
+    if (c == '\r' && has(pos_) && data_[pos_] == '\n') ++pos_;
     item_pending_ = (c == ',' || c == ':');
 }
 
 // An item that begins with a double quote; pos_ is on that quote.
 Text ItemReader::read_quoted_text() {
     const std::size_t open = pos_ + 1;
-    const std::size_t close = data_.find('"', open);
-    if (close != std::string::npos && close < end_) {
+    std::size_t close = open;
+    while (has(close) && data_[close] != '"') ++close;
+    if (has(close)) {
         Text t = data_.substr(open, close - open);
         pos_ = close + 1;
-        while (pos_ < end_ && data_[pos_] == ' ') ++pos_;
+        while (has(pos_) && data_[pos_] == ' ') ++pos_;
         consume_separator();  // whatever comes next ends the item
         return t;
     }
     // No closing quote: the item runs to the CR.
     pos_ = open;
-    while (pos_ < end_ && data_[pos_] != '\r') ++pos_;
+    while (has(pos_) && data_[pos_] != '\r') ++pos_;
     Text t = data_.substr(open, pos_ - open);
     drop_trailing_blanks(t);
     consume_separator();
@@ -67,7 +79,7 @@ Text ItemReader::read_quoted_text() {
 std::optional<Text> ItemReader::read_text() {
     skip_blanks();
     item_start_ = pos_;
-    if (pos_ >= end_) {
+    if (!has(pos_)) {
         if (!item_pending_) return std::nullopt;
         item_pending_ = false;
         return Text();
@@ -75,7 +87,7 @@ std::optional<Text> ItemReader::read_text() {
     if (data_[pos_] == '"') return read_quoted_text();
 
     const std::size_t start = pos_;
-    while (pos_ < end_ && !is_separator(data_[pos_])) ++pos_;
+    while (has(pos_) && !is_separator(data_[pos_])) ++pos_;
     Text t = data_.substr(start, pos_ - start);
     drop_trailing_blanks(t);
     consume_separator();
@@ -85,7 +97,7 @@ std::optional<Text> ItemReader::read_text() {
 std::optional<float> ItemReader::read_number(std::string* why) {
     skip_blanks();
     item_start_ = pos_;
-    if (pos_ >= end_) {
+    if (!has(pos_)) {
         set_reason(why, item_pending_ ? "an empty item where a number belongs"
                                       : "the end of the file where a number belongs");
         item_pending_ = false;
@@ -105,10 +117,10 @@ std::optional<float> ItemReader::read_number(std::string* why) {
     // The number's characters end at a blank or a separator. After blanks,
     // a separator is consumed; any other byte starts the next item.
     const std::size_t start = pos_;
-    while (pos_ < end_ && data_[pos_] != ' ' && !is_separator(data_[pos_])) ++pos_;
-    const std::string_view chars(data_.data() + start, pos_ - start);
+    while (has(pos_) && data_[pos_] != ' ' && !is_separator(data_[pos_])) ++pos_;
+    const std::string chars = data_.substr(start, pos_ - start);
     skip_blanks();
-    if (at_separator() || pos_ >= end_) consume_separator();
+    if (at_separator() || !has(pos_)) consume_separator();
     else item_pending_ = false;
 
     const auto scanned = detail::scan_number(chars);
@@ -123,10 +135,10 @@ std::optional<float> ItemReader::read_number(std::string* why) {
     return static_cast<float>(scanned->value);
 }
 
-bool ItemReader::at_end() const {
+bool ItemReader::at_end() {
     std::size_t p = pos_;
-    while (p < end_ && (data_[p] == ' ' || data_[p] == '\0')) ++p;
-    return p >= end_ && !item_pending_;
+    while (has(p) && (data_[p] == ' ' || data_[p] == '\0')) ++p;
+    return !has(p) && !item_pending_;
 }
 
 int ItemReader::line_number() const {
@@ -136,6 +148,21 @@ int ItemReader::line_number() const {
         else if (data_[i] == '\n' && (i == 0 || data_[i - 1] != '\r')) ++line;
     }
     return line;
+}
+
+Text ItemReader::item_as_written(std::size_t pos) {
+    while (has(pos) && (data_[pos] == ' ' || data_[pos] == '\0')) ++pos;
+    std::size_t stop = pos;
+    if (has(pos) && data_[pos] == '"') {
+        ++stop;
+        while (has(stop) && data_[stop] != '"' && data_[stop] != '\r') ++stop;
+        if (has(stop) && data_[stop] == '"') ++stop;
+    } else {
+        while (has(stop) && !is_separator(data_[stop])) ++stop;
+    }
+    Text t = data_.substr(pos, stop - pos);
+    drop_trailing_blanks(t);
+    return t;
 }
 
 }  // namespace kvel

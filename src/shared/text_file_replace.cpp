@@ -10,6 +10,11 @@
 // its file whose writer is gone. The writer holds a lock on its temporary
 // for as long as it works, so that a program of another process namespace,
 // where the process id tells nothing, does not take it for a dead one.
+//
+// A name that is a link is written through: the file at the end of the
+// links is replaced in its own folder, so the links stay and every folder
+// that links to the file sees the change. A file its owner may not write is
+// left alone.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -90,6 +95,24 @@ void remove_stale_temporaries(const fs::path& path) {
     }
 }
 
+// Follows the links that `path` names, each relative one from its own
+// folder, to the file at their end (a name that names nothing, to be
+// created). 0, or an errno value when a link cannot be read or the links
+// run in a circle.
+int follow_links(fs::path& path) {
+    constexpr int kMaxLinks = 40;  // as many as the system follows in a path
+    for (int n = 0; n <= kMaxLinks; ++n) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return 0;
+        std::error_code ec;
+        fs::path target = fs::read_symlink(path, ec);
+        if (ec) return ec.value();
+        if (!target.has_filename()) target = target.parent_path();  // "folder/" names the folder
+        path = target.is_absolute() ? target : folder_of(path) / target;
+    }
+    return ELOOP;
+}
+
 // errno values of an O_TMPFILE open on a file system or kernel without
 // unnamed files.
 bool no_unnamed_files(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
@@ -115,8 +138,17 @@ std::optional<FileError> replace_text_file(const fs::path& path, std::string_vie
     return detail::replace_text_file(path, bytes, detail::TemporaryKind::Unnamed);
 }
 
-std::optional<FileError> detail::replace_text_file(const fs::path& path, std::string_view bytes,
+std::optional<FileError> detail::replace_text_file(const fs::path& name, std::string_view bytes,
                                                    TemporaryKind kind) {
+    fs::path path = name;
+    if (const int error = follow_links(path)) return file_error(name, Action::Write, error);
+    // The owner's write permission decides even for a process that the
+    // system would let write regardless (root).
+    struct stat old_info {};
+    const bool replaces_a_file = ::stat(path.c_str(), &old_info) == 0 && S_ISREG(old_info.st_mode);
+    if (replaces_a_file && (old_info.st_mode & S_IWUSR) == 0)
+        return file_error(path, Action::Write, file_access::kReadOnlyFile);
+
     remove_stale_temporaries(path);
 
     bool unnamed = false;
@@ -134,8 +166,7 @@ std::optional<FileError> detail::replace_text_file(const fs::path& path, std::st
     ::flock(fd, LOCK_EX);  // best effort, see the file comment; released by close or death
 
     // Keep the old file's permissions on the new one.
-    struct stat old_info {};
-    if (::stat(path.c_str(), &old_info) == 0 && S_ISREG(old_info.st_mode)) ::fchmod(fd, old_info.st_mode & 07777);
+    if (replaces_a_file) ::fchmod(fd, old_info.st_mode & 07777);
 
     int error = 0;
     if (!write_all_at(fd, bytes, 0) || !write_all_at(fd, {&kTextFileEnd, 1}, static_cast<off_t>(bytes.size())) ||

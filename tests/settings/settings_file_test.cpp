@@ -1,10 +1,14 @@
 #include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -291,6 +295,49 @@ TEST(SettingsFile, AValueTheFileCannotGiveBackIsNotWritten) {
     }
 }
 
+// The address space the process holds now, in bytes.
+rlim_t address_space_in_use() {
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A good file followed by a gigabyte of anything (here a sparse one, which
+// costs no disk) starts as the good file alone: start-up reads no further
+// than line 27, so even a process that could not hold the tail loads it.
+TEST(SettingsFile, WhatFollowsTheLastItemIsNotRead) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit leaves";
+#endif
+    SimProgram run;
+    const std::string good = settings_file_of(sample_settings_lines());
+    run.folder.write("kvel119.dat", good);
+    constexpr off_t kTail = off_t{1} << 30;
+    ASSERT_EQ(::truncate((run.folder.path() / "kvel119.dat").c_str(), static_cast<off_t>(good.size()) + kTail), 0);
+
+    // In a child whose address space has room for 256 MiB more, well below
+    // the tail: reading the file whole fails there.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{address_space_in_use() + (rlim_t{256} << 20), RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
+        try {
+            load_settings(run.prog);
+        } catch (...) {
+            ::_exit(2);
+        }
+        const bool right = run.prog.ent.entrant_name[2] == "Ann Lee" && run.prog.opt.com_port == 1 &&
+                           run.prog.opt.settings_spare.empty();
+        ::_exit(right ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: start-up failed, 1: wrong values, 3: no limit";
+}
+
 TEST(SettingsFile, AFileNameDifferingOnlyInCaseIsReadAndWrittenBack) {
     struct Case { EditionId edition; const char* on_disk; };
     const Case cases[] = {
@@ -336,6 +383,69 @@ TEST(SettingsFile, AFailedWriteIsReportedAndLeavesTheOldFileAndTheValues) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].value.find("kvel119.dat"), std::string::npos) << messages[0].value;
     EXPECT_EQ(messages[0].number, 1) << "modal: read before the program goes on";
+}
+
+// A settings file that is a link to a file that several race folders share
+// stays a link: each write goes to the shared file, which every folder then
+// reads, whichever edition and whichever case of the name.
+TEST(SettingsFile, ASettingsFileThatIsALinkIsWrittenThroughIt) {
+    namespace fs = std::filesystem;
+    struct Case { EditionId edition; const char* link; const char* shared_name; };
+    const Case cases[] = {
+        {EditionId::E131_24c, "kvel119.dat", "kvel119.dat"},
+        {EditionId::E121_8, "kvel119.dat", "KVEL119.dat"},
+        {EditionId::E121_8, "KVEL119.dat", "common.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(edition(c.edition).program_name) + " " + c.link + " -> " + c.shared_name);
+        test::TempFolder shared;
+        shared.write(c.shared_name, settings_file_of(sample_settings_lines()));
+        ::chmod((shared.path() / c.shared_name).c_str(), 0640);
+        SimProgram run(c.edition);
+        SimProgram other;
+        const fs::path target = shared.path() / c.shared_name;
+        fs::create_symlink(fs::relative(target, run.folder.path()), run.folder.path() / c.link);
+        fs::create_symlink(target, other.folder.path() / "kvel119.dat");
+
+        load_settings(run.prog);
+        run.prog.ent.entrant_name[0] = "Bob";
+        ASSERT_TRUE(save_settings(run.prog));
+        EXPECT_TRUE(fs::is_symlink(run.folder.path() / c.link));
+        EXPECT_EQ(run.folder.names(), std::set<std::string>{c.link});
+        EXPECT_EQ(shared.names(), std::set<std::string>{c.shared_name});
+        EXPECT_EQ(shared.read(c.shared_name).substr(0, 4), "Bob,");
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0640));
+
+        load_settings(other.prog);
+        EXPECT_EQ(other.prog.ent.entrant_name[0], "Bob");
+    }
+}
+
+// A settings file that its owner made read-only is left as it is, as a
+// read-only folder leaves it: the write is refused with a message, and the
+// values stay in memory. This holds for root too, whom the system would
+// let write it.
+TEST(SettingsFile, AReadOnlySettingsFileIsNotReplaced) {
+    namespace fs = std::filesystem;
+    SimProgram run;
+    const std::string old_bytes = settings_file_of(sample_settings_lines());
+    run.folder.write("kvel119.dat", old_bytes);
+    const fs::path file = run.folder.path() / "kvel119.dat";
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    load_settings(run.prog);
+    run.prog.ent.entrant_name[0] = "New name";
+
+    EXPECT_FALSE(save_settings(run.prog));
+    EXPECT_EQ(run.folder.read("kvel119.dat"), old_bytes);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0444));
+    EXPECT_EQ(run.folder.names(), std::set<std::string>{"kvel119.dat"});
+    EXPECT_EQ(run.prog.ent.entrant_name[0], "New name");
+    const auto messages = run.sim.find("message");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].value, "The settings were not saved in " + file.string() +
+                                     ". Could not write \"kvel119.dat\": the file is read-only. The entrants "
+                                     "and options stay as they are in Korvik Vimo; the file keeps its earlier "
+                                     "contents.");
 }
 
 TEST(SettingsFile, ASettingsPathTakenByAFolderIsReportedNotFatal) {

@@ -101,6 +101,82 @@ TEST(ItemReader, LineNumberOfTheItemLastRead) {
     EXPECT_EQ(reader.line_number(), 2);  // the failing item's line, not the next
 }
 
+// A reader that takes its stream in pieces of `size` bytes.
+ItemReader in_pieces(const std::string& bytes, std::size_t size) {
+    return ItemReader([bytes, size, at = std::size_t{0}](std::string& data) mutable {
+        if (at >= bytes.size()) return false;
+        data += bytes.substr(at, size);
+        at += size;
+        return true;
+    });
+}
+
+// What a reader gives for a fixed round of reads: every item, reason,
+// position, line and item as written, until the end.
+std::string transcript(ItemReader& reader) {
+    std::string out;
+    for (int n = 0; n < 40 && !reader.at_end(); ++n) {
+        const std::size_t start = reader.position();
+        if (n % 3 == 0) {
+            out += "text[" + reader.read_text().value_or("none") + "]";
+        } else {
+            std::string why;
+            const auto number = reader.read_number(&why);
+            out += number ? "number[" + std::to_string(*number) + "]" : "failed[" + why + "]";
+        }
+        out += " at " + std::to_string(reader.position()) + " line " + std::to_string(reader.line_number()) +
+               " as written [" + reader.item_as_written(start) + "]\n";
+    }
+    return out + (reader.read_text() ? "more" : "end");
+}
+
+// Taken in pieces, down to one byte at a time, a stream reads exactly as
+// when it is whole: a CR LF, a quote or a final 0x1A split between pieces
+// changes nothing.
+TEST(ItemReader, AStreamInPiecesReadsAsTheWholeBytes) {
+    const std::string streams[] = {
+        "Tom, 12 \r\n, 0 \r\nAnn Lee,-3 \r\n 600 , 5 \r\n 0 ,abc\r\n\x1A",
+        " 1 ,\x1A",
+        "a\x1A" "b,\x1A\x1A",
+        "\"a, b: c \" ,x\r\n\"q\"\r\n 7 ",
+        "\"abc, def  \r\nnext, 1 \r\n\"never closed, 2 ",
+        "x, 1 2,abc def :\"5\" , \x1B\x07 \r\n,\r\n, 1E40 \r\n\x1A",
+        "  \0\0 ,  "s,
+        "",
+        "\x1A",
+    };
+    for (const std::string& bytes : streams) {
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        ItemReader whole(bytes);
+        const std::string expected = transcript(whole);
+        for (std::size_t size : {1, 2, 5}) {
+            ItemReader pieces = in_pieces(bytes, size);
+            EXPECT_EQ(transcript(pieces), expected) << size << "-byte pieces";
+        }
+    }
+}
+
+// Whatever follows the items read is not taken from the stream: a stream
+// that goes on for ever costs at most the piece the last item ends in.
+TEST(ItemReader, TakesNoMoreOfAStreamThanItsItemsNeed) {
+    const std::string items = "Tom, 12 \r\n 0 ,spare\r\n";
+    constexpr std::size_t kPiece = 16;
+    std::size_t taken = 0;
+    ItemReader reader([&](std::string& data) {
+        const std::string piece =
+            taken < items.size() ? items.substr(taken, kPiece) : std::string(kPiece, 'x');
+        data += piece;
+        taken += piece.size();
+        if (taken > 1000) ADD_FAILURE() << "the reader goes on into the tail";
+        return taken <= 1000;
+    });
+    EXPECT_EQ(reader.read_text(), "Tom");
+    EXPECT_EQ(reader.read_number(), 12.0f);
+    EXPECT_EQ(reader.read_number(), 0.0f);
+    EXPECT_EQ(reader.read_text(), "spare");
+    EXPECT_LE(taken, items.size() + kPiece);
+}
+
 TEST(ItemWriter, ItemForms) {
     ItemWriter w;
     w.text("Tom").text(",").number(12).end_line();

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <set>
@@ -31,6 +32,14 @@ protected:
 };
 
 using test::FileSizeLimit;
+
+// The id of a process that has ended.
+pid_t ended_process() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
 
 TEST_F(TextFileTest, ReadWholeFileGivesEveryByte) {
     const std::string bytes = std::string("a,\0b\r\n", 6) + "\x1A";
@@ -155,6 +164,106 @@ TEST_F(TextFileTest, ReplaceInAReadOnlyFolderIsRefused) {
     EXPECT_EQ(folder_.read("kvel119.dat"), "old\r\n\x1A");
 }
 
+// A name that is a link is written through to the file at the end of its
+// links, in that file's own folder, each relative link taken from its own
+// folder; the links stay as they are.
+TEST_F(TextFileTest, ReplaceWritesThroughLinksToTheFileTheyName) {
+    test::TempFolder shared_folder;
+    const fs::path shared = shared_folder.path();
+    fs::create_directory(dir_ / "race");
+    fs::create_directory(shared / "links");
+    struct Link { fs::path at; fs::path to; };
+    struct Case {
+        const char* what;
+        std::vector<Link> links;  // the first is the name written to
+        fs::path file;            // where the contents must arrive
+        bool file_there;          // the file exists before the write
+    };
+    const Case cases[] = {
+        {"a relative link into another folder",
+         {{dir_ / "race/kvel119.dat", "../kvel119.dat"}}, dir_ / "kvel119.dat", true},
+        {"an absolute link", {{dir_ / "race/kvel119.dat", shared / "KVEL119.dat"}}, shared / "KVEL119.dat", true},
+        {"a chain whose second link is relative to its own folder",
+         {{dir_ / "race/kvel119.dat", shared / "links/settings.dat"}, {shared / "links/settings.dat", "../kvel119.dat"}},
+         shared / "kvel119.dat", true},
+        {"a link to a file not there yet", {{dir_ / "race/kvel119.dat", shared / "new.dat"}}, shared / "new.dat", false},
+    };
+    const std::string dead = std::to_string(ended_process());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Link& link : c.links) fs::create_symlink(link.to, link.at);
+        if (c.file_there) {
+            std::ofstream(c.file) << "old\r\n\x1A";
+            ::chmod(c.file.c_str(), 0640);
+        }
+        // A temporary that a killed writer of that file left in its folder.
+        const fs::path stale = c.file.parent_path() / ("." + c.file.filename().string() + "." + dead + ".0.tmp");
+        std::ofstream(stale) << "old";
+
+        EXPECT_EQ(replace_text_file(c.links[0].at, "new\r\n"), std::nullopt);
+        for (const Link& link : c.links) {
+            EXPECT_TRUE(fs::is_symlink(link.at)) << link.at;
+            EXPECT_EQ(fs::read_symlink(link.at), link.to);
+        }
+        std::ifstream in(c.file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new\r\n\x1A");
+        if (c.file_there) {
+            EXPECT_EQ(fs::status(c.file).permissions() & fs::perms::all, fs::perms(0640));
+        }
+        EXPECT_FALSE(fs::exists(stale)) << "the stale temporary beside the file";
+        for (const fs::path& folder : {dir_ / "race", shared, shared / "links"})
+            for (const auto& entry : fs::directory_iterator(folder))
+                EXPECT_NE(entry.path().filename().string().substr(0, 1), ".") << "left: " << entry.path();
+
+        for (const Link& link : c.links) fs::remove(link.at);
+        fs::remove(c.file);
+    }
+}
+
+TEST_F(TextFileTest, ReplaceThroughLinksInACircleIsRefused) {
+    fs::create_symlink("b.dat", dir_ / "kvel119.dat");
+    fs::create_symlink("kvel119.dat", dir_ / "b.dat");
+    const auto error = replace_text_file(dir_ / "kvel119.dat", "new\r\n");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, "Could not write \"kvel119.dat\": the path has too many links.");
+    EXPECT_TRUE(fs::is_symlink(dir_ / "kvel119.dat"));
+    EXPECT_EQ(folder_.names(), (std::set<std::string>{"kvel119.dat", "b.dat"}));
+}
+
+// A file without write permission for its owner is left as it is, even for
+// a process that the system lets write it (root), and nothing is created.
+TEST_F(TextFileTest, ReplaceOfAFileItsOwnerMayNotWriteIsRefused) {
+    struct Case { const char* what; mode_t mode; bool through_link; };
+    const Case cases[] = {
+        {"read-only for all", 0444, false},
+        {"writable for the group only", 0464, false},
+        {"no permission at all", 0000, false},
+        {"read-only, named by a link", 0400, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : folder_.names()) fs::remove(dir_ / name);
+        const std::string old_bytes = "old\r\n\x1A";
+        folder_.write("settings.dat", old_bytes);
+        ASSERT_EQ(::chmod((dir_ / "settings.dat").c_str(), c.mode), 0);
+        if (c.through_link) fs::create_symlink("settings.dat", dir_ / "kvel119.dat");
+        const fs::path name = dir_ / (c.through_link ? "kvel119.dat" : "settings.dat");
+        struct stat before {};
+        ASSERT_EQ(::stat(name.c_str(), &before), 0);
+
+        const auto error = replace_text_file(name, "new\r\n");
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->message, "Could not write \"settings.dat\": the file is read-only.");
+        struct stat after {};
+        ASSERT_EQ(::stat(name.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        ::chmod((dir_ / "settings.dat").c_str(), 0600);
+        EXPECT_EQ(folder_.read("settings.dat"), old_bytes);
+        EXPECT_EQ(folder_.names().size(), c.through_link ? 2u : 1u) << "no temporary file";
+    }
+}
+
 // A pipe, a device or a folder is never read or appended to: refused at
 // once (a pipe would hold the program until someone writes into it) and
 // left as it is. A link to a regular file is followed.
@@ -192,14 +301,6 @@ TEST_F(TextFileTest, OnlyRegularFilesAreReadOrAppendedTo) {
     EXPECT_EQ(append_text_file(dir_ / "link.csv", "B\r\n"), std::nullopt);
     EXPECT_EQ(folder_.read("target.csv"), "A\r\nB\r\n\x1A");
     EXPECT_EQ(std::get<std::string>(read_whole_file(dir_ / "link.csv")), "A\r\nB\r\n\x1A");
-}
-
-// The id of a process that has ended.
-pid_t ended_process() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
 }
 
 // A temporary that a killed writer left is removed by the next replacement;
