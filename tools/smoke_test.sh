@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Smoke test of a real program on a virtual X display: kvel000-131-24c shows
-# its window at the layout's outer size with the clock inside its panel,
-# runs a short race from the keyboard, puts the announcement on the
+# its window at the layout's outer size from its first frame on, also when
+# start-up ends in an error box (no settings file), with the clock inside its
+# panel, runs a short race from the keyboard, puts the announcement on the
 # clipboard and exits through its exit question, rewriting the settings
 # file. A window manager (openbox) frames the window when one is installed.
 #
@@ -9,8 +10,9 @@
 #
 # The program defaults to build/src/app/kvel000-131-24c; the screenshot of
 # the ready screen is kept where the second argument says (default: next to
-# the program). Needs xvfb-run, xauth, xdotool, xclip, xwd, xprop and
-# ImageMagick's convert (tools/deps.sh); openbox is used when present.
+# the program). Needs xvfb-run, xauth, xdotool, xclip, xwd, xprop, xwininfo,
+# xev and ImageMagick's convert (tools/deps.sh); openbox is used when
+# present.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -24,7 +26,8 @@ run_on_virtual_display "$0" "$program" "$shot"
 work="$(mktemp -d)"
 pid=""
 wm=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+events=""
+trap 'for p in $pid $events $wm; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 cd "$work"
 export QT_QPA_PLATFORM=xcb
 
@@ -36,6 +39,72 @@ if command -v openbox >/dev/null; then
   wait_for 10 wm_running || fail "openbox did not start"
 fi
 
+# The outer size: the client area plus the frame the window manager drew.
+outer_size() {
+  local w h left right top bottom
+  w="$(xwininfo -id "$main" | sed -n 's/.*Width: //p')"
+  h="$(xwininfo -id "$main" | sed -n 's/.*Height: //p')"
+  read -r left right top bottom < <(xprop -id "$main" _NET_FRAME_EXTENTS |
+    sed -n 's/.* = //p' | tr -d ',' | grep . || echo 0 0 0 0)
+  echo "$((w + left + right))x$((h + top + bottom))"
+}
+
+# The window system's record of the top-level windows (xev on the root
+# window), from before the program starts; ready once it shows a mark set on
+# the root window.
+record_windows() {
+  xev -root -event substructure -event property > "$work/$1.events" & events=$!
+  marked() {
+    xprop -root -f KVEL_SMOKE_MARK 8s -set KVEL_SMOKE_MARK "$1"
+    grep -q KVEL_SMOKE_MARK "$work/$1.events"
+  }
+  wait_for 5 marked "$1" || fail "xev records no window events"
+}
+stop_recording() {
+  kill "$events" 2>/dev/null || true
+  wait "$events" 2>/dev/null || true
+  events=""
+}
+# Every geometry the main window's frame had from the moment it was mapped,
+# one "x y width height" a line, in a recording that has ended.
+mapped_frame_geometries() {
+  awk -v client="$(printf '0x%x' "$main")" '
+    /^[A-Za-z]+ event,/ { type = $1; next }
+    type == "ReparentNotify" && /parent/ { gsub(/,/, " "); if ($4 == client) frame = $6; type = ""; next }
+    (type == "CreateNotify" || type == "ConfigureNotify") && /width/ {
+      gsub(/[(),]/, " "); at[$4] = $5 " " $6 " " $8 " " $10; if ($4 == frame && mapped) print at[$4]; type = ""; next }
+    type == "MapNotify" && /window/ { gsub(/,/, " "); if ($4 == frame && !mapped) { mapped = 1; print at[$4] }; type = ""; next }
+  ' "$work/$1.events"
+}
+# The frame stood at the layout's place and size from its first mapped
+# moment on; without a window manager there is no frame to look at.
+check_first_frame() {
+  stop_recording
+  [ -n "$wm" ] || return 0
+  local seen
+  seen="$(mapped_frame_geometries "$1" | awk '!seen[$0]++' | tr '\n' ';')"
+  [ "$seen" = "0 0 1023 767;" ] || fail "$1: the main window's frame was, from its mapping on: $seen"
+}
+
+# Started without a settings file, the program shows its window and the
+# error box over it; the window has its outer size all the while, and OK on
+# the box ends the program.
+mkdir no_settings
+record_windows no_settings
+(cd no_settings && exec "$program") & pid=$!
+wait_for 20 find_main || fail "no settings file: the main window did not appear"
+wait_for 10 find_box || fail "no settings file: no error box"
+[ "$(outer_size)" = "1023x767" ] || fail "no settings file: the main window is $(outer_size) outside behind the error box"
+check_first_frame no_settings
+xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box" 2>/dev/null || true
+type_keys Return
+wait_for 10 ended || fail "no settings file: the program did not end after the error box"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 1 ] || fail "no settings file: exit code $status, not 1"
+[ -z "$(ls -A no_settings)" ] || fail "no settings file: files were written: $(ls -A no_settings)"
+
 # Settings: 24 entrants, 10 minutes, no minimum lap, announcement of
 # position, name and laps, beeps, no serial port. Written without the final
 # 0x1A that the program's own writer adds, so a rewrite is visible.
@@ -46,22 +115,14 @@ fi
   printf ' 0 ,\r\n'
 } > kvel119.dat
 
+record_windows start
 "$program" & pid=$!
 
 wait_for 20 find_main || fail "the main window did not appear"
 wait_for 5 xdotool windowfocus --sync "$main" || fail "the main window takes no focus"
-
-# The outer size: the client area plus the frame the window manager drew.
-outer_size() {
-  local w h left right top bottom
-  w="$(xwininfo -id "$main" | sed -n 's/.*Width: //p')"
-  h="$(xwininfo -id "$main" | sed -n 's/.*Height: //p')"
-  read -r left right top bottom < <(xprop -id "$main" _NET_FRAME_EXTENTS |
-    sed -n 's/.* = //p' | tr -d ',' | grep . || echo 0 0 0 0)
-  echo "$((w + left + right))x$((h + top + bottom))"
-}
 is_layout_size() { [ "$(outer_size)" = "1023x767" ]; }
 wait_for 5 is_layout_size || fail "main window is $(outer_size) outside, not 1023x767"
+check_first_frame start
 if [ -n "$wm" ]; then
   actions="$(xprop -id "$main" _NET_WM_ALLOWED_ACTIONS)"
   case "$actions" in

@@ -15,6 +15,7 @@
 #include "platform/qt/layout_group_box.h"
 #include "platform/qt/layout_label.h"
 #include "platform/qt/slider_edge_scroll_bar.h"
+#include "platform/qt/sunken_edge.h"
 
 namespace kvel {
 
@@ -114,7 +115,7 @@ QWidget* make_widget(const ControlLayout& layout, QWidget* parent) {
             return l;
         }
         case ControlKind::Edit: {
-            auto* e = new QLineEdit(caption, parent);
+            auto* e = (layout.flags & kSunken) ? new SunkenLineEdit(caption, parent) : new QLineEdit(caption, parent);
             e->setReadOnly((layout.flags & kReadOnly) != 0);
             e->setAlignment(horizontal(layout.align) | Qt::AlignVCenter);
             e->setFocusPolicy(focus_policy(layout));
@@ -160,6 +161,7 @@ QWidget* create_control(const ControlLayout& layout, QWidget* parent) {
     w->setGeometry(layout.x, layout.y, layout.w, layout.h);
     w->setFont(control_font(layout.font_face, layout.font_points, layout.flags));
     apply_colours(w, layout);
+    if (layout.flags & kSunken) give_sunken_edge(w);
     if ((layout.flags & kHidden) || layout.kind == ControlKind::SoundDevice) w->setVisible(false);
     return w;
 }

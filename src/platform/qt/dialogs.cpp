@@ -1,13 +1,35 @@
 #include "platform/qt/dialogs.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
+#include <QIcon>
 #include <QMessageBox>
 #include <QStringList>
 #include <QWindow>
 
+#include "platform/qt/fonts.h"
+
 namespace kvel {
 
 namespace {
+
+constexpr int kBoxPoints = 11;
+
+// A box looks like the program's windows: silver, in the face of their
+// captions at the size of the dialogs' buttons, with plain text buttons.
+void dress_box(QMessageBox& box) {
+    QPalette palette = box.palette();
+    palette.setColor(QPalette::Window, QColor(0xC0C0C0));
+    palette.setColor(QPalette::Button, QColor(0xC0C0C0));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    box.setPalette(palette);
+    QFont font(QString::fromLatin1(kProportionalFamily));
+    font.setFamilies({QString::fromLatin1(kProportionalFamily), QString::fromLatin1(kProportionalFallback)});
+    font.setPixelSize(points_to_pixels(kBoxPoints));
+    box.setFont(font);
+    for (QAbstractButton* button : box.buttons()) button->setIcon(QIcon());
+}
 
 // Runs a modal box and gives the activation back to its owner afterwards,
 // so keys reach the window that asked.
@@ -21,6 +43,7 @@ int run_owned(QDialog& box, QWidget* owner) {
 
 bool ask_ok_cancel_box(QWidget* owner, const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, owner);
+    dress_box(box);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
     return run_owned(box, owner) == QMessageBox::Ok;
@@ -41,6 +64,7 @@ QString save_file_name(QWidget* owner, const QString& directory, const QString& 
 
 void information_box(QWidget* owner, const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, owner);
+    dress_box(box);
     run_owned(box, owner);
 }
 
@@ -56,6 +80,7 @@ void ReceiverMessageBox::show(QWidget* owner, const QString& caption, const QStr
         // the window the operator types into. It has no parent: no dialog
         // that disables or hides its owner takes the message with it.
         box = new QMessageBox(QMessageBox::Information, caption, text, QMessageBox::Ok);
+        dress_box(*box);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setAttribute(Qt::WA_ShowWithoutActivating);
         box->setWindowModality(Qt::NonModal);
@@ -80,6 +105,7 @@ void error_box(QWidget* owner, int number, const QString& place, const QString& 
     message += QStringLiteral("Error %1 in %2").arg(number).arg(place);
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kProductTitle), message, QMessageBox::Ok,
                     owner);
+    dress_box(box);
     run_owned(box, owner);
 }
 

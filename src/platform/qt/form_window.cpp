@@ -8,12 +8,15 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
+#include <chrono>
+#include <optional>
 
 #include "platform/qt/caption_fit.h"
 #include "platform/qt/control_factory.h"
 #include "platform/qt/cp932.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/text_grid.h"
+#include "platform/qt/x11_frame.h"
 #include "shared/names.h"
 
 namespace kvel {
@@ -31,6 +34,10 @@ Qt::WindowFlags frame_flags(const FormLayout& layout, FormWindow::Owner owner) {
     if (layout.flags & kFormMinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
     return flags;
 }
+
+// How long a window about to be shown waits for the window manager's word
+// on its frame; one that answers at all answers within milliseconds.
+constexpr std::chrono::milliseconds kFrameEstimateWait{250};
 
 bool is_tab_press(const QKeyEvent* key) {
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
@@ -206,19 +213,35 @@ void FormWindow::showEvent(QShowEvent* event) {
     QWidget* f = focusWidget();
     if (!f || !f->isVisibleTo(this) || !f->isEnabled()) setFocus(Qt::OtherFocusReason);
     QWidget::showEvent(event);
+    // The window system maps the window after this: its first frame comes
+    // with the frame the window manager promised, when it promises one.
+    if (!framed_ && !frame_asked_) {
+        frame_asked_ = true;
+        if (const std::optional<QMargins> frame = estimated_frame(this, kFrameEstimateWait)) place(*frame);
+    }
     sync_frame();
 }
 
 void FormWindow::sync_frame() {
     if (!isVisible() || !windowHandle()) return;
-    const QMargins frame = windowHandle()->frameMargins();
+    QMargins frame = windowHandle()->frameMargins();
+    // A window not on the screen (not mapped yet, or hidden) has no frame to
+    // read; it keeps the one it had.
+    if (frame.isNull() && framed_ && !windowHandle()->isExposed()) frame = frame_;
     if (placed_ && frame == frame_) return;
+    place(frame);
+}
+
+void FormWindow::place(QMargins frame) {
+    const bool first_frame = !framed_ && !frame.isNull();
     frame_ = frame;
-    setFixedSize(layout_.w - frame.left() - frame.right(), layout_.h - frame.top() - frame.bottom());
+    const QSize client(layout_.w - frame.left() - frame.right(), layout_.h - frame.top() - frame.bottom());
+    setFixedSize(client);
     // The position is set once more when the frame first becomes known, so
     // that the frame, not the client, stands at the layout's place; later
     // moves are the user's.
-    if (!placed_ || (!framed_ && !frame.isNull())) move(layout_.x, layout_.y);
+    if (!placed_ || first_frame)
+        setGeometry(QRect(QPoint(layout_.x + frame.left(), layout_.y + frame.top()), client));
     placed_ = true;
     framed_ = framed_ || !frame.isNull();
 }

@@ -72,6 +72,9 @@ private:
     bool handle_tab(QKeyEvent* event);
     int control_index_of(const QWidget* widget) const;
     bool owner_minimized() const;
+    // Sizes the client to the layout's outer size less `frame`, and places
+    // the window the first time and when its first frame becomes known.
+    void place(QMargins frame);
 
     FormId id_;
     FormLayout layout_;
@@ -81,7 +84,8 @@ private:
     std::unordered_map<std::string, std::size_t> by_name_;  // upper-case name
     QMargins frame_;
     bool placed_ = false;
-    bool framed_ = false;
+    bool framed_ = false;       // a frame of the window manager has been known
+    bool frame_asked_ = false;  // its estimate before the first showing
     bool focus_self_when_enabled_ = false;
 };
 

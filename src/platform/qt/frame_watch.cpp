@@ -4,11 +4,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QWidget>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
+#include <utility>
+
+#include "platform/qt/x11_frame.h"
 
 namespace kvel {
 
@@ -21,35 +21,28 @@ constexpr std::uint8_t kConfigureNotify = 22;
 constexpr std::uint8_t kPropertyNotify = 28;
 constexpr std::uint8_t kSentEventBit = 0x80;
 
-// The atom of the property in which a window manager tells a window its
-// frame extents; 0 off X.
-std::uint32_t frame_extents_atom() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) return 0;
-    constexpr const char* kName = "_NET_FRAME_EXTENTS";
-    xcb_connection_t* connection = x11->connection();
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(kName)), kName);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const std::uint32_t atom = reply ? reply->atom : 0;
-    std::free(reply);
-    return atom;
-}
-
 }  // namespace
 
-FrameWatch::FrameWatch() : FrameWatch(frame_extents_atom()) {}
+FrameWatch::FrameWatch(std::function<void()> changed)
+    : FrameWatch(x11_atom("_NET_FRAME_EXTENTS"), std::move(changed)) {}
 
-FrameWatch::FrameWatch(std::uint32_t frame_extents_atom) : frame_extents_(frame_extents_atom) {
+FrameWatch::FrameWatch(std::uint32_t frame_extents_atom, std::function<void()> changed)
+    : frame_extents_(frame_extents_atom), changed_(std::move(changed)) {
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 void FrameWatch::watch(QWidget* window) { window->installEventFilter(this); }
 
-bool FrameWatch::take_change() {
-    const bool changed = changed_;
-    changed_ = false;
-    return changed;
+void FrameWatch::note_change() {
+    if (posted_) return;
+    posted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            posted_ = false;
+            changed_();
+        },
+        Qt::QueuedConnection);
 }
 
 bool FrameWatch::eventFilter(QObject* watched, QEvent* event) {
@@ -57,7 +50,7 @@ bool FrameWatch::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::Resize:
-        case QEvent::WindowStateChange: changed_ = true; break;
+        case QEvent::WindowStateChange: note_change(); break;
         default: break;
     }
     return QObject::eventFilter(watched, event);
@@ -70,10 +63,10 @@ bool FrameWatch::nativeEventFilter(const QByteArray& event_type, void* message, 
     if (event_type == "xcb_generic_event_t") {
         const auto* event = static_cast<const std::uint8_t*>(message);
         const auto code = static_cast<std::uint8_t>(event[0] & ~kSentEventBit);
-        if (code == kConfigureNotify || code == kReparentNotify) changed_ = true;
+        if (code == kConfigureNotify || code == kReparentNotify) note_change();
         if (code == kPropertyNotify && frame_extents_ != 0 &&
             reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == frame_extents_)
-            changed_ = true;
+            note_change();
     }
     return false;
 }

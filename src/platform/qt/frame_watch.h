@@ -6,6 +6,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 
@@ -14,22 +15,27 @@ namespace kvel {
 class FrameWatch final : public QObject, public QAbstractNativeEventFilter {
 public:
     // Watches the window system's events of the application from now on.
-    FrameWatch();
+    // `changed` runs once after each burst of changes, from whichever event
+    // loop runs next: the program's own message processing, or that of a
+    // message box, which may stand over a window for as long as the
+    // operator leaves it.
+    explicit FrameWatch(std::function<void()> changed);
     // The same, with the atom a new frame extents property comes with.
-    explicit FrameWatch(std::uint32_t frame_extents_atom);
+    FrameWatch(std::uint32_t frame_extents_atom, std::function<void()> changed);
     // Also the window's own show, move, resize and state events (window
     // systems that do not report through X).
     void watch(QWidget* window);
-    // Whether a frame may have changed since the last call.
-    bool take_change();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool nativeEventFilter(const QByteArray& event_type, void* message, qintptr* result) override;
 
 private:
+    void note_change();
+
     const std::uint32_t frame_extents_;  // the atom of _NET_FRAME_EXTENTS; 0 off X
-    bool changed_ = true;
+    std::function<void()> changed_;
+    bool posted_ = false;  // a run of `changed` waits in the event queue
 };
 
 }  // namespace kvel

@@ -33,7 +33,14 @@ QString from_cp932(std::string_view text) { return cp932_to_unicode(text); }
 
 QtPlatform::QtPlatform(std::filesystem::path working_dir, std::unique_ptr<SerialPort> serial,
                        std::unique_ptr<SoundPlayer> sound, const ClockSource& clock)
-    : working_dir_(std::move(working_dir)), serial_(std::move(serial)), sound_(std::move(sound)), clock_(clock) {
+    : working_dir_(std::move(working_dir)),
+      serial_(std::move(serial)),
+      sound_(std::move(sound)),
+      clock_(clock),
+      frames_([this] {
+          for (QPointer<FormWindow>& w : forms_)
+              if (w) w->sync_frame();
+      }) {
     if (!serial_) serial_ = std::make_unique<TermiosSerialPort>();
     if (!sound_) sound_ = std::make_unique<SoundPlayer>(working_dir_, "default", clock);
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -61,9 +68,6 @@ double QtPlatform::random() { return random_.next(); }
 void QtPlatform::pump(std::optional<milliseconds> max_wait, int watched_fd) {
     put_pending_lines();
     pump_.pump(max_wait, watched_fd);
-    if (frames_.take_change())
-        for (QPointer<FormWindow>& w : forms_)
-            if (w) w->sync_frame();
 }
 
 void QtPlatform::end_if_main_closed() const {

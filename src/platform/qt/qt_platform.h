@@ -133,7 +133,7 @@ private:
     DesktopClock clock_;
     UnseededRandom random_;
     MessagePump pump_;
-    FrameWatch frames_;
+    FrameWatch frames_;  // keeps each window at its outer size
     EventProcedures* procedures_ = nullptr;
     std::array<QPointer<FormWindow>, kFormCount> forms_{};
     bool main_closed_ = false;

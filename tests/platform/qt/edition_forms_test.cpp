@@ -172,8 +172,8 @@ TEST_P(EditionForms, EveryFixedTextIsWholeInItsControl) {
 // and, in version 1.21b, where a fixed text does not fit at the layout's
 // size: the Setup dialog (LowLimit and ComPort need 12 pixels in their 48,
 // and its other 11-point controls keep one size with them), the Help list
-// (its sixteen lines, 51 columns wide, in 210 by 343 pixels) and the About
-// title (the comma's tail below its 16 pixels).
+// (its sixteen lines, 51 columns wide, in 210 by 343 pixels less its edge)
+// and the About title (the comma's tail below its 16 pixels).
 TEST_P(EditionForms, FontsHaveTheLayoutSizesWhereTheirTextsFit) {
     const EditionId ed = GetParam();
     std::map<std::pair<FormId, std::string>, int> expected;
@@ -183,7 +183,7 @@ TEST_P(EditionForms, FontsHaveTheLayoutSizesWhereTheirTextsFit) {
     if (!edition(ed).is_131()) {
         for (const ControlLayout& c : form_layout(ed, FormId::Form4).controls)
             if (c.font_points == 11) expected[{FormId::Form4, c.name}] = 12;
-        expected[{FormId::Form5, "LIST1"}] = 13;
+        expected[{FormId::Form5, "LIST1"}] = 12;
         expected[{FormId::Form2, "TEXT2"}] = 15;
     }
     for (FormId form : kAllForms) {
@@ -328,6 +328,75 @@ TEST_P(EditionForms, GroupFramesRunThroughTheirCaptions) {
         }
     }
     EXPECT_GE(groups, 4);
+}
+
+// Where a box's two-pixel sunken edge shows another colour than it should,
+// in the window's image at the box's layout rectangle: the outer ring dark
+// grey at the top and left and white at the bottom and right, the inner
+// ring black and silver, and the box's own colour just inside them at the
+// left, where no text and no scroll bar reaches. Corners aside.
+std::vector<std::string> sunken_edge_faults(const QImage& image, QRect r, QRgb inside) {
+    struct Line {
+        const char* where;
+        QPoint from, step;
+        int count;
+        QRgb colour;
+    };
+    const int across = r.width() - 4, down = r.height() - 4;
+    const Line lines[] = {
+        {"outer top", {r.left() + 2, r.top()}, {1, 0}, across, 0x808080},
+        {"outer left", {r.left(), r.top() + 2}, {0, 1}, down, 0x808080},
+        {"outer bottom", {r.left() + 2, r.bottom()}, {1, 0}, across, 0xFFFFFF},
+        {"outer right", {r.right(), r.top() + 2}, {0, 1}, down, 0xFFFFFF},
+        {"inner top", {r.left() + 2, r.top() + 1}, {1, 0}, across, 0x000000},
+        {"inner left", {r.left() + 1, r.top() + 2}, {0, 1}, down, 0x000000},
+        {"inner bottom", {r.left() + 2, r.bottom() - 1}, {1, 0}, across, 0xC0C0C0},
+        {"inner right", {r.right() - 1, r.top() + 2}, {0, 1}, down, 0xC0C0C0},
+        {"inside at the left", {r.left() + 2, r.top() + 3}, {0, 1}, down - 2, inside},
+    };
+    std::vector<std::string> faults;
+    for (const Line& line : lines) {
+        int wrong = 0;
+        QRgb seen = 0;
+        for (int i = 0; i < line.count; ++i) {
+            const QRgb pixel = image.pixel(line.from + i * line.step) & 0xFFFFFF;
+            if (pixel != line.colour && wrong++ == 0) seen = pixel;
+        }
+        if (wrong > 0) {
+            std::ostringstream out;
+            out << line.where << ": " << wrong << " of " << line.count << " pixels not #" << std::hex
+                << line.colour << " (#" << seen << ")";
+            faults.push_back(out.str());
+        }
+    }
+    return faults;
+}
+
+// Every one-line box, lap list and list of every window stands in its
+// layout rectangle inside the classic sunken edge, as the program draws
+// its buttons and group boxes.
+TEST_P(EditionForms, BoxesAndListsHaveTheSunkenEdge) {
+    int boxes = 0;
+    std::vector<std::string> faults;
+    for (FormId form : kAllForms) {
+        FormWindow* window = platform_->window(form);
+        const QImage image = window->grab().toImage();
+        for (const ControlLayout& c : window->layout().controls) {
+            if (c.kind != ControlKind::Edit && c.kind != ControlKind::MultiEdit && c.kind != ControlKind::ListBox)
+                continue;
+            const QRect at(c.x, c.y, c.w, c.h);
+            // The 8-entrant edition's spare columns and rows lie outside its
+            // windows.
+            if (!image.rect().contains(at)) continue;
+            ++boxes;
+            for (const std::string& fault : sunken_edge_faults(image, at, c.bg))
+                faults.push_back(window->layout().name + "." + c.name + " " + fault);
+        }
+    }
+    EXPECT_GE(boxes, 30);
+    std::ostringstream all;
+    for (const std::string& f : faults) all << "\n  " << f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " edge faults:" << all.str();
 }
 
 // The 1.31b race-time value stands on the line of its caption and unit, as

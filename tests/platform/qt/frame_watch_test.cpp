@@ -1,5 +1,6 @@
 // When the frame margins of the windows are read again: after the window
-// system moved, sized or re-framed a window, not on every message pass.
+// system moved, sized or re-framed a window, not on every message pass, and
+// in whichever event loop runs then.
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
@@ -8,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/qt/frame_watch.h"
 
@@ -24,11 +26,15 @@ bool deliver_x_event(std::uint8_t code, std::uint32_t atom = 0) {
     return QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", event.data(), &result);
 }
 
-TEST(FrameWatch, TellsOfEachWindowSystemChangeOnceAndOfNothingElse) {
+TEST(FrameWatch, TellsOfEachBurstOfWindowSystemChangesOnceFromTheEventLoop) {
     constexpr std::uint32_t kFrameExtents = 0x155;  // the window system's atom of _NET_FRAME_EXTENTS
-    FrameWatch watch(kFrameExtents);
-    EXPECT_TRUE(watch.take_change()) << "the first look finds the frames unknown";
-    EXPECT_FALSE(watch.take_change());
+    int told = 0;
+    FrameWatch watch(kFrameExtents, [&told] { ++told; });
+    // What the watch told once the event loop had its turn.
+    auto told_since = [&told] {
+        QCoreApplication::sendPostedEvents();
+        return std::exchange(told, 0);
+    };
 
     struct Case {
         const char* what;
@@ -47,21 +53,26 @@ TEST(FrameWatch, TellsOfEachWindowSystemChangeOnceAndOfNothingElse) {
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(deliver_x_event(c.code, c.atom)) << c.what << ": the event goes on to the window";
-        EXPECT_EQ(watch.take_change(), c.frame_may_change) << c.what;
-        EXPECT_FALSE(watch.take_change()) << c.what;
+        EXPECT_EQ(told, 0) << c.what << ": not from inside the window system's event";
+        EXPECT_EQ(told_since(), c.frame_may_change ? 1 : 0) << c.what;
     }
+    // A window manager's burst of events is one look at the frames.
+    deliver_x_event(21);
+    deliver_x_event(22);
+    deliver_x_event(28, kFrameExtents);
+    EXPECT_EQ(told_since(), 1);
 
     QWidget window;
     watch.watch(&window);
     window.resize(200, 100);
     window.show();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(watch.take_change()) << "shown";
+    EXPECT_EQ(told_since(), 1) << "shown";
     QCoreApplication::processEvents();
-    EXPECT_FALSE(watch.take_change()) << "nothing since";
+    EXPECT_EQ(told_since(), 0) << "nothing since";
     window.move(40, 30);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(watch.take_change()) << "moved";
+    EXPECT_EQ(told_since(), 1) << "moved";
 }
 
 }  // namespace
