@@ -68,12 +68,15 @@ TEST_F(MessageBoxLook, ExitQuestionErrorAndMessageLookLikeTheWindows) {
                           check_look(qobject_cast<QMessageBox*>(w), QMessageBox::Critical, "error box");
                           w->close();
                       });
-    platform_->show_message("Korvik Vimo", "The timing receiver is back.");
-    QMessageBox* message = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) message = b;
-    check_look(message, QMessageBox::Information, "message");
-    if (message) message->close();
+    with_modal_answer(
+        [&] { platform_->show_message(MessageKind::Modal, "Korvik Vimo", "The settings were not saved."); },
+        [](QWidget* w) {
+            check_look(qobject_cast<QMessageBox*>(w), QMessageBox::Information, "message");
+            w->close();
+        });
+    platform_->show_message(MessageKind::Receiver, "Korvik Vimo", "The timing receiver is back.");
+    check_look(platform_->receiver_message(), QMessageBox::Information, "receiver message");
+    if (QMessageBox* message = platform_->receiver_message()) message->close();
 }
 
 }  // namespace
