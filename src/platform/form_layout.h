@@ -62,6 +62,9 @@ struct ControlLayout {
     Align align = Align::Left;
     std::uint32_t flags = 0;
     std::vector<std::string> lines;  // list box lines (code page 932)
+    // A multi-line box: a line it must show whole on one line, each digit
+    // standing for the widest digit of the box's font (empty: none).
+    std::string one_line;
 };
 
 // Form frame flags.

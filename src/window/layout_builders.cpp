@@ -54,6 +54,8 @@ ControlLayout lap_list_box(std::string name, Box at, int points) {
     ControlLayout c = make(std::move(name), ControlKind::MultiEdit, at, "", points);
     c.bg = kWhite;
     c.flags = kReadOnly | kBorder | kSunken | kVScroll;
+    // The lap line of a two-digit lap under 100 s; longer ones may wrap.
+    c.one_line = "00: 00.00";
     return c;
 }
 

@@ -22,7 +22,8 @@ ControlLayout label(std::string name, Box at, std::string_view caption, int poin
 ControlLayout name_label(std::string name, Box at, std::string_view caption, int points);
 // Main window: read-only single-line box with a sunken border.
 ControlLayout read_only_box(std::string name, Box at, int points);
-// Main window: read-only multi-line lap list with a vertical scroll bar.
+// Main window: read-only multi-line lap list with a vertical scroll bar, in
+// which a lap line of lap 99 and 99.99 s shows on one line.
 ControlLayout lap_list_box(std::string name, Box at, int points);
 ControlLayout group_box(std::string name, Box at, std::string_view caption, int points);
 // Dialog: editable single-line box, black on white, sunken border, tab stop.

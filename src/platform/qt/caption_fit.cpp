@@ -1,9 +1,13 @@
 #include "platform/qt/caption_fit.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextDocument>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -35,11 +39,11 @@ struct TextRoom {
 
 std::optional<TextRoom> text_room(const QWidget* widget, ControlKind kind) {
     switch (kind) {
-        case ControlKind::PushButton: return TextRoom{static_cast<const LayoutButton*>(widget)->text_area(), true};
         case ControlKind::CheckBox: return TextRoom{check_room(widget, QStyle::SE_CheckBoxContents), true};
         case ControlKind::RadioButton: return TextRoom{check_room(widget, QStyle::SE_RadioButtonContents), true};
         case ControlKind::GroupBox: return TextRoom{static_cast<const LayoutGroupBox*>(widget)->caption_room()};
         case ControlKind::Label: return TextRoom{widget->contentsRect()};
+        case ControlKind::PushButton:
         case ControlKind::ListBox:
         case ControlKind::Edit:
         case ControlKind::MultiEdit:
@@ -73,9 +77,46 @@ bool list_fits(const QListWidget* list, const QStringList& lines) {
     return lines.size() * metrics.height() <= list->contentsRect().height();
 }
 
+// The caption's ink inside the room the button leaves it.
+bool caption_fits(const LayoutButton* button, const QStringList& captions) {
+    for (const QString& caption : captions) {
+        const QRect ink = button->caption_ink(caption);
+        if (!ink.isEmpty() && !button->caption_room().contains(ink)) return false;
+    }
+    return true;
+}
+
+// The width a multi-line box lays its lines out in: inside its frame,
+// beside a scroll bar that is always there, less the document's margin on
+// either side.
+qreal box_line_width(const QPlainTextEdit* box) {
+    int width = box->contentsRect().width();
+    if (box->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        width -= box->verticalScrollBar()->sizeHint().width();
+    return width - 2 * box->document()->documentMargin();
+}
+
+// Each line on one line of the box, its digits at the widest digit of the
+// font.
+bool box_lines_fit(const QPlainTextEdit* box, const QStringList& lines) {
+    const QFontMetricsF metrics(box->font());
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    for (QString line : lines) {
+        for (QChar& c : line)
+            if (c.isDigit()) c = widest;
+        if (metrics.horizontalAdvance(line) > box_line_width(box)) return false;
+    }
+    return true;
+}
+
 bool texts_fit(const QWidget* widget, ControlKind kind, const QStringList& texts) {
     if (texts.isEmpty()) return true;
     if (kind == ControlKind::ListBox) return list_fits(static_cast<const QListWidget*>(widget), texts);
+    if (kind == ControlKind::PushButton) return caption_fits(static_cast<const LayoutButton*>(widget), texts);
+    if (kind == ControlKind::MultiEdit) return box_lines_fit(static_cast<const QPlainTextEdit*>(widget), texts);
     const std::optional<TextRoom> room = text_room(widget, kind);
     if (!room) return true;
     const QFontMetrics metrics(widget->font());
@@ -88,6 +129,8 @@ bool texts_fit(const QWidget* widget, ControlKind kind, const QStringList& texts
 
 QStringList fixed_texts(const ControlLayout& layout) {
     QStringList texts;
+    if (layout.kind == ControlKind::MultiEdit && !layout.one_line.empty())
+        texts << cp932_to_unicode(layout.one_line);
     if (layout.kind == ControlKind::Edit || layout.kind == ControlKind::MultiEdit) return texts;
     if (!layout.caption.empty()) texts << cp932_to_unicode(layout.caption);
     for (const std::string& line : layout.lines) texts << cp932_to_unicode(line);
@@ -124,15 +167,25 @@ void shrink_to_fit(QWidget* widget, ControlKind kind, const QStringList& texts) 
     set_pixels(widget, fitting_pixels(widget, kind, texts));
 }
 
+namespace {
+
+// Controls of one font share a size, the multi-line boxes, which hold the
+// program's lines rather than captions, apart from the others.
+QString size_group(const FittedControl& c) {
+    return c.widget->font().key() + (c.layout->kind == ControlKind::MultiEdit ? QStringLiteral("/lines") : QString());
+}
+
+}  // namespace
+
 void fit_fixed_texts(const std::vector<FittedControl>& controls) {
-    std::map<QString, int> group_pixels;  // by font
+    std::map<QString, int> group_pixels;
     for (const FittedControl& c : controls) {
         const int pixels = fitting_pixels(c.widget, c.layout->kind, fixed_texts(*c.layout));
-        auto [it, added] = group_pixels.emplace(c.widget->font().key(), pixels);
+        auto [it, added] = group_pixels.emplace(size_group(c), pixels);
         if (!added) it->second = std::min(it->second, pixels);
     }
     for (const FittedControl& c : controls) {
-        const auto it = group_pixels.find(c.widget->font().key());
+        const auto it = group_pixels.find(size_group(c));
         if (it->second > 0) set_pixels(c.widget, it->second);
     }
 }

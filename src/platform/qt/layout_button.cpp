@@ -1,5 +1,6 @@
 #include "platform/qt/layout_button.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -20,6 +21,15 @@ void bevel(QPainter& p, QRect r, QColor top_left, QColor bottom_right) {
     p.drawLine(r.topRight(), r.bottomRight());
 }
 
+// How far the span first..last must move to lie within from..to; 0 when it
+// lies within already or is longer than from..to.
+int move_into(int first, int last, int from, int to) {
+    if (last - first > to - from) return 0;
+    if (first < from) return from - first;
+    if (last > to) return to - last;
+    return 0;
+}
+
 }  // namespace
 
 LayoutButton::LayoutButton(QWidget* parent) : QPushButton(parent) {
@@ -27,7 +37,43 @@ LayoutButton::LayoutButton(QWidget* parent) : QPushButton(parent) {
     setDefault(false);
 }
 
-QRect LayoutButton::text_area() const { return rect().adjusted(2, 2, -2, -2); }
+QRect LayoutButton::face() const { return rect().adjusted(2, 2, -2, -2); }
+
+QRect LayoutButton::caption_room() const { return face().adjusted(2, 2, -2, -2); }
+
+QPoint LayoutButton::caption_origin(const QString& caption) const {
+    const QFontMetrics metrics(font());
+    const QRect f = face();
+    QPoint origin(f.left() + (f.width() - metrics.horizontalAdvance(caption)) / 2,
+                  f.top() + (f.height() - metrics.height()) / 2 + metrics.ascent());
+    // Ink that would reach past the room (a slash below the baseline, say)
+    // moves in as far as it must, where the room is large enough for it.
+    const QRect ink = metrics.tightBoundingRect(caption).translated(origin);
+    const QRect room = caption_room();
+    origin += QPoint(move_into(ink.left(), ink.right(), room.left(), room.right()),
+                     move_into(ink.top(), ink.bottom(), room.top(), room.bottom()));
+    return origin;
+}
+
+QRect LayoutButton::caption_ink(const QString& caption) const {
+    if (caption.isEmpty()) return {};
+    const QPoint origin = caption_origin(caption);
+    return QFontMetrics(font()).tightBoundingRect(caption).translated(origin);
+}
+
+QRect LayoutButton::focus_frame() const {
+    const QRect f = face();
+    QRect frame = f.adjusted(1, 1, -1, -1);
+    const QRect ink = caption_ink(text());
+    if (ink.isEmpty()) return frame;
+    // A side that would touch the ink, or run through it, steps out to the
+    // face's edge.
+    if (ink.left() <= frame.left() + 1) frame.setLeft(f.left());
+    if (ink.top() <= frame.top() + 1) frame.setTop(f.top());
+    if (ink.right() >= frame.right() - 1) frame.setRight(f.right());
+    if (ink.bottom() >= frame.bottom() - 1) frame.setBottom(f.bottom());
+    return frame;
+}
 
 void LayoutButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -41,8 +87,10 @@ void LayoutButton::paintEvent(QPaintEvent*) {
         bevel(p, r, Qt::white, Qt::black);
         bevel(p, r.adjusted(1, 1, -1, -1), palette().color(QPalette::Button), QColor(0x808080));
     }
-    QRect text_area = this->text_area();
-    if (down) text_area.translate(1, 1);
+    // Pressed, the caption and its frame move a pixel down and right, onto
+    // the face the pressed edges leave.
+    const QPoint shift = down ? QPoint(1, 1) : QPoint(0, 0);
+    const QPoint origin = caption_origin(text()) + shift;
     p.setFont(font());
     // Greyed only when the button itself is disabled, not while its window
     // is disabled under a dialog.
@@ -50,15 +98,16 @@ void LayoutButton::paintEvent(QPaintEvent*) {
         p.setPen(palette().color(QPalette::ButtonText));
     } else {
         p.setPen(Qt::white);
-        p.drawText(text_area.translated(1, 1), Qt::AlignCenter | Qt::TextSingleLine, text());
+        p.drawText(origin + QPoint(1, 1), text());
         p.setPen(QColor(0x808080));
     }
-    p.drawText(text_area, Qt::AlignCenter | Qt::TextSingleLine, text());
+    p.drawText(origin, text());
     if (hasFocus()) {
         QPen dotted(Qt::black, 0, Qt::DotLine);
         p.setPen(dotted);
         p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(3, 3, -4, -4));
+        // A rectangle's outline runs a pixel right of and below its edges.
+        p.drawRect(focus_frame().translated(shift).adjusted(0, 0, -1, -1));
     }
 }
 

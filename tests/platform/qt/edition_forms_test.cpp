@@ -1,17 +1,23 @@
 // Every form of every edition built on real widgets, as an operator sees
-// it: each fixed text whole inside its control, the frame boxes the layouts
-// list, and the label, box and frame details measured in painted pixels.
+// it: each fixed text whole inside its control, a lap line on one line, a
+// too-long text from its beginning, the frame boxes the layouts list, and
+// the label, button, box and frame details measured in painted pixels.
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -77,7 +83,6 @@ TextPlace text_place(const QWidget* w, ControlKind kind) {
     const QFontMetrics m(w->font());
     auto centred = [&](QRect r) { return TextPlace{r, r.top() + (r.height() - m.height()) / 2 + m.ascent()}; };
     switch (kind) {
-        case ControlKind::PushButton: return centred(static_cast<const LayoutButton*>(w)->text_area());
         case ControlKind::CheckBox: return centred(check_room(w, QStyle::SE_CheckBoxContents));
         case ControlKind::RadioButton: return centred(check_room(w, QStyle::SE_RadioButtonContents));
         case ControlKind::GroupBox: {
@@ -99,6 +104,17 @@ std::string describe(const char* form, const std::string& control, const QString
 // letter to the lowest descender, inside the room.
 void check_one_line(const QWidget* w, ControlKind kind, const QString& text, const char* form,
                     const std::string& name, std::vector<std::string>& misfits) {
+    if (kind == ControlKind::PushButton) {
+        // Clear of the face's edges by the room the focus frame takes.
+        const auto* button = static_cast<const LayoutButton*>(w);
+        const QRect ink = button->caption_ink(text), room = button->caption_room();
+        if (!room.contains(ink))
+            misfits.push_back(describe(form, name, text,
+                                       QStringLiteral("ink %1,%2..%3,%4 outside %5,%6..%7,%8")
+                                           .arg(ink.left()).arg(ink.top()).arg(ink.right()).arg(ink.bottom())
+                                           .arg(room.left()).arg(room.top()).arg(room.right()).arg(room.bottom())));
+        return;
+    }
     const TextPlace place = text_place(w, kind);
     const QFontMetrics m(w->font());
     const int advance = m.horizontalAdvance(text);
@@ -172,8 +188,12 @@ TEST_P(EditionForms, EveryFixedTextIsWholeInItsControl) {
 // and, in version 1.21b, where a fixed text does not fit at the layout's
 // size: the Setup dialog (LowLimit and ComPort need 12 pixels in their 48,
 // and its other 11-point controls keep one size with them), the Help list
-// (its sixteen lines, 51 columns wide, in 210 by 343 pixels less its edge)
-// and the About title (the comma's tail below its 16 pixels).
+// (its sixteen lines, 51 columns wide, in 210 by 343 pixels less its
+// edge), the About title (the comma's tail below its 16 pixels), the main
+// window's 11-point controls (the lap buttons' full-width digits, 13 pixels
+// high at 15, leave no room for the focus frame in 20), the 10-point ones
+// where "Name/ID(N)" is 70 pixels wide, and the lap lists
+// (LapLinesFitOneLineOfEveryLapList).
 TEST_P(EditionForms, FontsHaveTheLayoutSizesWhereTheirTextsFit) {
     const EditionId ed = GetParam();
     std::map<std::pair<FormId, std::string>, int> expected;
@@ -185,11 +205,17 @@ TEST_P(EditionForms, FontsHaveTheLayoutSizesWhereTheirTextsFit) {
             if (c.font_points == 11) expected[{FormId::Form4, c.name}] = 12;
         expected[{FormId::Form5, "LIST1"}] = 12;
         expected[{FormId::Form2, "TEXT2"}] = 15;
+        for (const ControlLayout& c : form_layout(ed, FormId::MainForm).controls) {
+            if (c.kind == ControlKind::MultiEdit) continue;
+            if (c.font_points == 11) expected[{FormId::MainForm, c.name}] = 14;
+            if (c.font_points == 10 && ed != EditionId::E121_12) expected[{FormId::MainForm, c.name}] = 12;
+        }
     }
     for (FormId form : kAllForms) {
         const FormWindow* window = platform_->window(form);
         for (const ControlLayout& c : window->layout().controls) {
             if (c.kind == ControlKind::SoundDevice) continue;
+            if (c.kind == ControlKind::MultiEdit && !expected.count({form, c.name})) continue;
             const auto it = expected.find({form, c.name});
             const int pixels = it != expected.end() ? it->second : points_to_pixels(c.font_points);
             EXPECT_EQ(window->find(c.name)->widget->font().pixelSize(), pixels)
@@ -282,6 +308,155 @@ TEST_P(EditionForms, BoxesShowAProgramSetTextFromItsStart) {
         const QRect left(0, 0, 30, w->height());
         EXPECT_EQ(whole.copy(left), start.copy(left)) << cp932_to_unicode(c.whole).toStdString();
     }
+}
+
+// A lap line of a two-digit lap under 100 s, at the face's widest digits,
+// stands on one line of every lap list, at the largest size up to the
+// layout's at which it does.
+TEST_P(EditionForms, LapLinesFitOneLineOfEveryLapList) {
+    auto line_count = [](QPlainTextEdit* box) {
+        const QTextBlock line = box->document()->firstBlock();
+        box->document()->documentLayout()->blockBoundingRect(line);  // laid out now
+        return line.layout()->lineCount();
+    };
+    // The size a box is given: its control table's, else its layout's.
+    std::map<std::string, int> given;
+    for (const ControlLayout& c : form_layout(GetParam(), FormId::MainForm).controls)
+        given[c.name] = points_to_pixels(c.font_points);
+    for (const BindStep& step : binding_plan(GetParam()))
+        if (step.kind == BindStep::Kind::Bind && step.font_height > 0 && step.control.form == FormId::MainForm)
+            given[step.control.name] = step.font_height;
+    int lists = 0;
+    for (const ControlLayout& c : form_layout(GetParam(), FormId::MainForm).controls) {
+        if (c.kind != ControlKind::MultiEdit) continue;
+        ++lists;
+        auto* box = static_cast<QPlainTextEdit*>(widget(FormId::MainForm, c.name));
+        const QFontMetricsF metrics(box->font());
+        char widest = '0';
+        for (char digit = '1'; digit <= '9'; ++digit)
+            if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(QLatin1Char(widest)))
+                widest = digit;
+        const std::string line = std::string(2, widest) + ": " + std::string(2, widest) + "." + std::string(2, widest);
+        platform_->set_text({FormId::MainForm, c.name}, line + "\r\n");
+        EXPECT_EQ(line_count(box), 1) << c.name << " \"" << line << "\" at " << box->font().pixelSize() << " px";
+        const int pixels = box->font().pixelSize();
+        EXPECT_LE(pixels, given[c.name]) << c.name;
+        if (pixels < given[c.name]) {
+            QFont larger = box->font();
+            larger.setPixelSize(pixels + 1);
+            box->setFont(larger);
+            EXPECT_EQ(line_count(box), 2) << c.name << ": " << pixels + 1 << " px would hold the line as well";
+            larger.setPixelSize(pixels);
+            box->setFont(larger);
+        }
+    }
+    EXPECT_GE(lists, 8);
+}
+
+// A text too long for its static box shows its first characters, aligned
+// as the box says: a one-word name in every name label, and the race-time
+// label's longest text, the minutes of a race of 100 s, show just the
+// longest beginning that fits, as a text of that beginning alone does.
+TEST_P(EditionForms, StaticTextsTooLongForTheirBoxShowTheirBeginning) {
+    const MainRoleNames& roles = main_role_names(GetParam());
+    const std::string minutes = edition(GetParam()).is_131() ? " 1.66666666666667 " : " 1.66666666666667";
+    std::vector<std::pair<std::string, std::string>> cases = {{roles.race_time_value, minutes}};
+    for (const EntrantColumnNames& column : roles.columns) cases.push_back({column.name_label, "Supercalifragilistic"});
+    for (const auto& [name, text] : cases) {
+        QWidget* w = widget(FormId::MainForm, name);
+        const QRect inside = w->contentsRect();
+        const QFontMetricsF metrics(w->font());
+        std::string beginning = text;
+        while (metrics.horizontalAdvance(QString::fromStdString(beginning)) > inside.width()) beginning.pop_back();
+        ASSERT_GE(beginning.size(), 4u) << name;
+        ASSERT_LT(beginning.size(), text.size()) << name << ": the text fits";
+
+        platform_->set_text({FormId::MainForm, name}, beginning);
+        const QImage alone = w->grab().toImage();
+        int left = inside.right(), right = inside.left();
+        const QRgb background = alone.pixel(inside.topLeft()) & 0xFFFFFF;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if ((alone.pixel(x, y) & 0xFFFFFF) != background) left = std::min(left, x), right = std::max(right, x);
+        EXPECT_LE(left, right) << name << ": \"" << beginning << "\" shows";
+        platform_->set_text({FormId::MainForm, name}, text);
+        EXPECT_EQ(w->grab().toImage(), alone) << name << ": \"" << text << "\" does not show as \"" << beginning << "\"";
+    }
+}
+
+// The dotted focus frame of every push button, and the etched caption of a
+// disabled one, stay on the flat face and clear of the caption's ink, for
+// every caption a button shows.
+TEST_P(EditionForms, FocusFramesAndDisabledCaptionsStayClearOfTheInk) {
+    const MainRoleNames& roles = main_role_names(GetParam());
+    const std::map<std::string, std::vector<std::string_view>> later = {
+        {roles.command_bar[1], {kCaptionStop, kCaptionEnd}},
+        {roles.command_bar[2], {kCaptionPositionVoice}},
+    };
+    std::vector<std::string> faults;
+    int checked = 0;
+    for (FormId form : kAllForms) {
+        FormWindow* window = platform_->window(form);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }))
+            << window->layout().name << " does not become active";
+        for (const ControlLayout& c : window->layout().controls) {
+            if (c.kind != ControlKind::PushButton) continue;
+            auto* button = static_cast<LayoutButton*>(window->find(c.name)->widget);
+            std::vector<std::string_view> captions = {c.caption};
+            if (auto it = later.find(c.name); form == FormId::MainForm && it != later.end())
+                captions.insert(captions.end(), it->second.begin(), it->second.end());
+            const QRect face = button->rect().adjusted(2, 2, -2, -2);
+            for (std::string_view caption : captions) {
+                const std::string where = window->layout().name + "." + c.name + " \"" +
+                                          cp932_to_unicode(caption).toStdString() + "\"";
+                ++checked;
+                auto render = [&](const QString& text, bool enabled, bool focused) {
+                    button->setText(text);
+                    button->setEnabled(enabled);
+                    if (focused) button->setFocus();
+                    else window->setFocus();
+                    EXPECT_EQ(button->hasFocus(), focused) << where;
+                    return button->grab().toImage();
+                };
+                const QImage bare = render(QString(), true, false), bare_disabled = render(QString(), false, false);
+                const QImage plain = render(cp932_to_unicode(caption), true, false);
+                const QImage focused = render(cp932_to_unicode(caption), true, true);
+                const QImage disabled = render(cp932_to_unicode(caption), false, false);
+                button->setEnabled(true);
+                button->setText(cp932_to_unicode(c.caption));
+                auto ink_near = [&](int x, int y) {
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            if (plain.pixel(x + dx, y + dy) != bare.pixel(x + dx, y + dy)) return true;
+                    return false;
+                };
+                int frame = 0, frame_on_ink = 0, frame_off_face = 0, ink_off_face = 0, etched_off_face = 0;
+                for (int y = 0; y < plain.height(); ++y)
+                    for (int x = 0; x < plain.width(); ++x) {
+                        const bool on_face = face.contains(x, y);
+                        if (plain.pixel(x, y) != bare.pixel(x, y) && !on_face) ++ink_off_face;
+                        if (disabled.pixel(x, y) != bare_disabled.pixel(x, y) &&
+                            !face.adjusted(1, 1, -1, -1).contains(x, y))
+                            ++etched_off_face;
+                        if (focused.pixel(x, y) == plain.pixel(x, y)) continue;
+                        ++frame;
+                        if (!on_face) ++frame_off_face;
+                        else if (ink_near(x, y)) ++frame_on_ink;
+                    }
+                if (frame < 8) faults.push_back(where + ": no focus frame");
+                if (frame_on_ink) faults.push_back(where + ": " + std::to_string(frame_on_ink) + " focus frame pixels touch the ink");
+                if (frame_off_face) faults.push_back(where + ": focus frame off the face");
+                if (ink_off_face) faults.push_back(where + ": caption off the face");
+                if (etched_off_face)
+                    faults.push_back(where + ": disabled, " + std::to_string(etched_off_face) + " pixels touch the edges");
+            }
+        }
+    }
+    EXPECT_GE(checked, 15);
+    std::ostringstream all;
+    for (const std::string& f : faults) all << "\n  " << f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all.str();
 }
 
 // A group box's frame runs through the middle of its caption, above the
