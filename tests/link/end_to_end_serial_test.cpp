@@ -8,7 +8,8 @@
 // the port has read the one before, as from a slow line, and is readable
 // before the port looks again; so the program takes each piece in the pass
 // that sees it, whatever the real timing, and a frame sent in two pieces
-// counts in the pass that takes its last byte.
+// counts in the pass that takes its last byte, at the clock of the pass
+// that took its first.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -129,12 +130,12 @@ TEST(EndToEndSerial, WholeRaceWithTheTermiosPortOnAPseudoTerminal) {
     EXPECT_EQ(pty.receive(signals.size()), signals);
     EXPECT_EQ(pty.receive(1, 50), "");
 
-    // Each lap carries the clock of the pass that took its frame's last
+    // Each lap carries the clock of the pass that took its frame's first
     // byte, however long the bytes took on the real line; the stray byte
     // did not hold entrant 3's keyed lap.
     EXPECT_EQ(r.last_text("EDIT1"), "02: 06.50\r\n01: 06.00\r\n");
     EXPECT_EQ(r.last_text("EDIT2"), "Goal\r\n02: 14.00\r\n01: 07.00\r\n");
-    EXPECT_EQ(r.last_text("EDIT3"), "01: 08.05\r\n");
+    EXPECT_EQ(r.last_text("EDIT3"), "01: 08.00\r\n");
     EXPECT_EQ(r.last_text("EDIT4"), "01: 09.20\r\n");
     EXPECT_EQ(r.last_text("EDIT5"), "01: 10.00\r\n");
     for (int e = 5; e < 24; ++e) EXPECT_EQ(r.last_text("EDIT" + std::to_string(e + 1)), "") << e;

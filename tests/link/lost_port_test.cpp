@@ -116,8 +116,8 @@ TEST(LostPortTest, RetriedOnlyUntilTheOperatorTakesOverAndNeverForAPortThatWasNo
              rig.sim.port.unplug();
              serial_write_line(rig.prog, "9");
          },
-         {"2501:0", "3501:1"},  // the write processes a message first: lost at 1501
-         {"1501:Error 53 in serial_write_line", "4501:The timing receiver is back"}, true},
+         {"2500:0", "3500:1"},
+         {"1500:Error 53 in serial_write_line", "4500:The timing receiver is back"}, true},
         {"failed at start-up", 0, 0, 100,
          [](LinkRig& rig) {
              rig.prog.opt.com_port = 3;

@@ -105,6 +105,7 @@ TEST(SignalSend, TwoCopiesTwentyMillisecondsApartWithNothingProcessedBetween) {
     sim.at(sim.clock() + 5, [&fired_at](sim::SimPlatform& s) { fired_at = s.clock(); });
 
     send_signal(prog, SIGNAL_MARK);
+    sim.process_messages(WakeUp::right_away());  // the next pass
 
     ASSERT_EQ(sim.port.writes.size(), 2u);
     EXPECT_EQ(sim.port.written(), "9\r\n9\r\n");
