@@ -82,6 +82,18 @@ TEST(LinkInRace, FrameBegunOutsideTheRunningRaceCarriesNoClockFromThere) {
     }
 }
 
+// A click in the pass that completes a frame replaces the frame's code, and
+// its lap carries that pass's own clock.
+TEST(LinkInRace, ClickThatReplacesAFramesCodeCarriesItsOwnPassesClock) {
+    LinkRace r(receiver_settings());
+    r.frame_at_clock(40.0, "1");
+    r.frame_at_clock(40.06, "05");
+    r.s.sim.click_at(r.at_clock(40.06), FormId::MainForm, "BUTTON4");  // entrant 3's lap button
+    r.run_until_clock(41.0);
+    EXPECT_EQ(r.laps(3), "01: 40.06\r\n");
+    EXPECT_EQ(r.laps(4), "");
+}
+
 // A lap keyed for an entrant between its frame's first and last byte: the
 // frame's lap never falls before it, so the entrant's lap clock never runs
 // backwards. With a minimum lap the two count once.
@@ -230,6 +242,61 @@ TEST(LinkInRace, LineErrorMidRaceClosesThePortUntilItOpensAgainBySecondLater) {
     EXPECT_GE(r.s.sim.port.writes[4].ms, r.at_clock(15.0));
     EXPECT_EQ(r.captions().back(), "End (S+)");
     EXPECT_LE(r.longest_clock_gap(), 30) << "only the signals' pauses hold a pass";
+}
+
+// A receiver that stops taking bytes (its line's output stopped): the
+// Stop's mark cannot be written, but the pass goes on at once, the clock
+// never stands still and a lap keyed meanwhile carries its true time. A
+// second later the port counts as lost (the mark is dropped), it is opened
+// again by itself and announced back, and the Stop's release goes out on
+// the line that runs again.
+TEST(LinkInRace, StoppedLineHoldsNeitherTheClockNorALap) {
+    LinkRace r(receiver_settings().say_lap_time(1).low_limit(0));
+    r.s.sim.at(r.at_clock(9.0), [](sim::SimPlatform& s) { s.port.output_room = 0; });
+    r.key_at_clock(10.0, "s");  // Stop
+    r.key_at_clock(10.2, "3");
+    r.key_at_clock(10.8, "2");
+    r.s.sim.at(r.at_clock(11.5), [](sim::SimPlatform& s) { s.port.output_room.reset(); });
+    EXPECT_EQ(r.run_until_clock(15.0), 0);
+
+    EXPECT_EQ(r.laps(3), "Goal\r\n01: 10.20\r\n");
+    EXPECT_EQ(r.laps(2), "Goal\r\n01: 10.80\r\n");
+    EXPECT_LE(r.longest_clock_gap(), 30) << "only the signal's pause holds a pass";
+    const auto messages = r.s.sim.find("message");
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].value.rfind("Error 53 in serial_write_line (sending a signal to the timing "
+                                      "receiver): COM3 took no bytes for a second.",
+                                      0),
+              0u)
+        << messages[0].value;
+    EXPECT_GE(messages[0].ms, r.at_clock(11.0));
+    EXPECT_LT(messages[0].ms, r.at_clock(11.02));
+    EXPECT_EQ(messages[1].value, "The timing receiver is back: COM3 is open again and its passings are taken.");
+    EXPECT_EQ(r.s.sim.port.opens, 2);
+    // The start's signals, then only the Stop's release, 3 s after the Stop.
+    EXPECT_EQ(r.s.sim.port.written(), "9\r\n9\r\n5\r\n5\r\n5\r\n5\r\n");
+    EXPECT_EQ(r.s.sim.port.writes[4].ms, r.at_clock(13.01));
+    EXPECT_TRUE(r.s.sim.find("error").empty());
+}
+
+// The End's release on a line stopped for a moment, in RACE_OVER, which
+// sleeps while nothing happens: it wakes to offer the release again and
+// sends it as soon as the line runs, without any input.
+TEST(LinkInRace, ReleaseWaitingForAStoppedLineGoesOutWhenItRunsWhileRaceOverSleeps) {
+    LinkRace r(receiver_settings());
+    r.s.sim.sleeps = true;
+    r.key_at_clock(10.0, "s");  // Stop: its mark goes out
+    r.s.sim.at(r.at_clock(10.5), [](sim::SimPlatform& s) { s.port.output_room = 0; });
+    r.key_at_clock(11.0, "s");  // End: its release waits
+    r.s.sim.at(r.at_clock(11.3), [](sim::SimPlatform& s) { s.port.output_room.reset(); });
+    EXPECT_EQ(r.run_until_clock(20.0), 0);
+
+    ASSERT_EQ(r.s.sim.port.written(), "9\r\n9\r\n5\r\n5\r\n9\r\n9\r\n5\r\n5\r\n");
+    EXPECT_GE(r.s.sim.port.writes[6].ms, r.at_clock(11.3));
+    EXPECT_LE(r.s.sim.port.writes[6].ms, r.at_clock(11.31));
+    EXPECT_EQ(r.s.sim.port.writes[7].ms, r.s.sim.port.writes[6].ms + 20);
+    EXPECT_EQ(r.captions().back(), "Start(S+)");
+    EXPECT_TRUE(r.s.sim.find("message").empty());
 }
 
 // The adapter pulled out, and Setup in RACE_OVER while it is still out:
