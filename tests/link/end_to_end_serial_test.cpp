@@ -148,6 +148,47 @@ TEST(EndToEndSerial, WholeRaceWithTheTermiosPortOnAPseudoTerminal) {
     EXPECT_TRUE(s.sim.find("error").empty());
 }
 
+// A receiver whose line stops taking bytes (the pseudo-terminal's output
+// stopped, as flow control does): the Stop's mark cannot be written, yet no
+// pass waits for the line, so a lap keyed just after the Stop carries its
+// true time. A second later the port counts as lost and the mark is
+// dropped; the port is opened again by itself, and once the line runs the
+// Stop's release goes out on it.
+TEST(EndToEndSerial, StoppedLineOnAPseudoTerminalHoldsNoPass) {
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok()) << "no pseudo-terminal available";
+    SerialDeviceMap devices;
+    devices.fill("/nonexistent/ttyKVEL");
+    devices[2] = pty.slave_path();  // COM3
+    TermiosSerialPort port(devices);
+    LinkRace r(receiver_settings().low_limit(0).com_port(3));
+    Scenario& s = r.s;
+    s.sim.serial_override = &port;
+    s.sim.at(r.at_clock(9.0), [&pty](sim::SimPlatform&) { pty.stop_output(); });
+    r.key_at_clock(10.0, "s");  // Stop
+    r.key_at_clock(10.05, "3");
+    s.sim.at(r.at_clock(11.5), [&pty](sim::SimPlatform&) { pty.restart_output(); });
+
+    EXPECT_EQ(r.run_until_clock(15.0), 0);
+
+    EXPECT_EQ(r.last_text("EDIT4"), "Goal\r\n01: 10.05\r\n");
+    EXPECT_LE(r.longest_clock_gap(r.at_clock(9.5), r.at_clock(14.5)), 30)
+        << "only the signals' pauses hold a pass";
+    const auto messages = s.sim.find("message");
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].value.rfind("Error 53 in serial_write_line (sending a signal to the timing "
+                                      "receiver): COM3 took no bytes for a second.",
+                                      0),
+              0u)
+        << messages[0].value;
+    EXPECT_EQ(messages[1].value, "The timing receiver is back: COM3 is open again and its passings are taken.");
+    // The start's mark and release, then the Stop's release alone.
+    const std::string signals = "9\r\n9\r\n5\r\n5\r\n5\r\n5\r\n";
+    EXPECT_EQ(pty.receive(signals.size()), signals);
+    EXPECT_EQ(pty.receive(1, 50), "");
+    EXPECT_TRUE(s.sim.find("error").empty());
+}
+
 // The receiver's adapter pulled out mid-race and plugged in again: COM1 is
 // a link named by KVEL000_COM1, as a /dev/serial/by-id/ name is. Pulling
 // out hangs the line up and takes the link away; plugging in brings a new
