@@ -40,6 +40,10 @@ void serial_write_line(Program& prog, std::string_view text, int gap_ms) {
 void hand_over_output(Program& prog) {
     LinkState& link = prog.link;
     if (link.output.empty()) return;
+    if (!prog.p.serial().is_open()) {
+        drop_pending_output(link);
+        return;
+    }
     const std::int64_t now = prog.p.now_ms();
     while (!link.output.empty() && now >= front_due_ms(link)) {
         PendingLine& line = link.output.front();
