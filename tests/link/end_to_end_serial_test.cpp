@@ -120,14 +120,17 @@ TEST(EndToEndSerial, WholeRaceWithTheTermiosPortOnAPseudoTerminal) {
     // 20.00: time-up, the race is closing; its release at 23.01.
     frame_at_clock(21.0, "102");  // entrant 1 finishes
     frame_at_clock(25.0, "201");  // End
+    // The receiver reads its line while the port is open: the close at the
+    // end throws away what the line has not passed on yet.
+    std::string signals_received;
+    s.sim.at(r.at_clock(26.0), [&](sim::SimPlatform&) { signals_received = pty.receive(24, 200); });
 
     EXPECT_EQ(r.run_until_clock(27.0), 0);
     EXPECT_TRUE(receiver.all_sent());
     EXPECT_FALSE(port.is_open());
 
     // Start mark and release, time-up mark and release, each line twice.
-    const std::string signals = "9\r\n9\r\n5\r\n5\r\n9\r\n9\r\n5\r\n5\r\n";
-    EXPECT_EQ(pty.receive(signals.size()), signals);
+    EXPECT_EQ(signals_received, "9\r\n9\r\n5\r\n5\r\n9\r\n9\r\n5\r\n5\r\n");
     EXPECT_EQ(pty.receive(1, 50), "");
 
     // Each lap carries the clock of the pass that took its frame's first
@@ -168,6 +171,8 @@ TEST(EndToEndSerial, StoppedLineOnAPseudoTerminalHoldsNoPass) {
     r.key_at_clock(10.0, "s");  // Stop
     r.key_at_clock(10.05, "3");
     s.sim.at(r.at_clock(11.5), [&pty](sim::SimPlatform&) { pty.restart_output(); });
+    std::string signals_received;
+    s.sim.at(r.at_clock(14.5), [&](sim::SimPlatform&) { signals_received = pty.receive(18, 200); });
 
     EXPECT_EQ(r.run_until_clock(15.0), 0);
 
@@ -183,9 +188,7 @@ TEST(EndToEndSerial, StoppedLineOnAPseudoTerminalHoldsNoPass) {
         << messages[0].value;
     EXPECT_EQ(messages[1].value, "The timing receiver is back: COM3 is open again and its passings are taken.");
     // The start's mark and release, then the Stop's release alone.
-    const std::string signals = "9\r\n9\r\n5\r\n5\r\n5\r\n5\r\n";
-    EXPECT_EQ(pty.receive(signals.size()), signals);
-    EXPECT_EQ(pty.receive(1, 50), "");
+    EXPECT_EQ(signals_received, "9\r\n9\r\n5\r\n5\r\n5\r\n5\r\n");
     EXPECT_TRUE(s.sim.find("error").empty());
 }
 
@@ -230,13 +233,15 @@ TEST(EndToEndSerial, ReceiverPulledOutMidRaceIsOpenedAgainWhenPluggedBackIn) {
     });
     frame_at_clock(14.0, "103");
     s.sim.key_at(r.at_clock(15.0), "s");  // Stop: its mark and, 3 s later, its release
+    std::string after_plugging_in;
+    s.sim.at(r.at_clock(19.5), [&](sim::SimPlatform&) { after_plugging_in = replugged->receive(12, 200); });
 
     EXPECT_EQ(r.run_until_clock(20.0), 0);
 
     // The start's mark and release went out on the first line, the Stop's
     // on the second.
     EXPECT_EQ(before_unplugging, "9\r\n9\r\n5\r\n5\r\n");
-    EXPECT_EQ(replugged->receive(12), "9\r\n9\r\n5\r\n5\r\n");
+    EXPECT_EQ(after_plugging_in, "9\r\n9\r\n5\r\n5\r\n");
 
     const auto messages = s.sim.find("message");
     ASSERT_EQ(messages.size(), 2u);
