@@ -3,11 +3,13 @@
 //
 // A frame's bytes are taken as they come, over as many passes as they take,
 // so that no pass waits for the line: a frame counts in the pass that takes
-// its third character. A frame begun and then left without a byte for
-// kFrameQuietMs (a stray byte, a line end after a frame, a receiver that
-// stopped mid-frame) is dropped once a pass finds the line quiet after that
-// time; bytes that were already waiting then still belong to it, as they may
-// have come in time while a dialog or the countdown held the loop.
+// its third character, at the race clock of the race pass that took its
+// first (when the receiver began to report the passing). A frame begun and
+// then left without a byte for kFrameQuietMs (a stray byte, a line end
+// after a frame, a receiver that stopped mid-frame) is dropped once a pass
+// finds the line quiet after that time; bytes that were already waiting
+// then still belong to it, as they may have come in time while a dialog or
+// the countdown held the loop.
 #include <cstdint>
 
 #include "link/lost_port.h"
@@ -25,8 +27,10 @@ constexpr std::size_t kFrameLength = 3;
 
 bool frame_begun(const LinkState& link) { return link.frame_blank || !link.frame_bytes.empty(); }
 
-// A frame is three characters, or a blank and three characters.
-void take_frame_byte(LinkState& link, char byte, std::int64_t now) {
+// A frame is three characters, or a blank and three characters. It carries
+// the race clock of the pass that takes its first byte or blank.
+void take_frame_byte(LinkState& link, char byte, std::int64_t now, std::optional<float> pass_clock) {
+    if (!frame_begun(link)) link.frame_clock = pass_clock;
     if (!frame_begun(link) && byte == ' ') {
         link.frame_blank = true;
     } else {
@@ -40,7 +44,7 @@ void take_frame_byte(LinkState& link, char byte, std::int64_t now) {
 // lets go of a line error flagged while nothing was being read; once it has
 // begun, the frame is being read, and a line error flagged since its last
 // byte is reported.
-bool collect_frame(Program& prog) {
+bool collect_frame(Program& prog, std::optional<float> pass_clock) {
     LinkState& link = prog.link;
     if (!prog.p.serial().is_open()) {
         drop_partial_frame(link);
@@ -52,7 +56,7 @@ bool collect_frame(Program& prog) {
         LineError error = LineError::None;
         switch (prog.p.serial().poll_byte(byte, error)) {
             case SerialStatus::Ok:
-                take_frame_byte(link, static_cast<char>(byte), prog.p.now_ms());
+                take_frame_byte(link, static_cast<char>(byte), prog.p.now_ms(), pass_clock);
                 break;
             case SerialStatus::LineError:
                 lose_port_to_line_error(prog, kReadPlace, error);
@@ -71,13 +75,17 @@ void drop_partial_frame(LinkState& link) {
     link.frame_bytes.clear();
     link.frame_blank = false;
     link.frame_drop_ms.reset();
+    link.frame_clock.reset();
 }
 
-bool read_id_frame(Program& prog) {
+bool read_id_frame(Program& prog, std::optional<float> pass_clock) {
     if (prog.opt.com_port < 1) return false;
+    if (!pass_clock) prog.link.frame_clock.reset();
     tend_lost_port(prog);
-    if (!collect_frame(prog)) return false;
+    hand_over_output(prog);
+    if (!collect_frame(prog, pass_clock)) return false;
     prog.link.rx_id_text = prog.link.frame_bytes;
+    prog.link.rx_id_clock = prog.link.frame_clock;
     drop_partial_frame(prog.link);
     return true;
 }
@@ -88,12 +96,14 @@ void decode_received_id(Program& prog) {
     if (prog.link.rx_id == static_cast<float>(START_ID)) {
         // Assigned as a Text: GCC 12 misreads a literal assigned here (-Wrestrict).
         prog.command_code = Text("s");
+        prog.clock.frame_clock = prog.link.rx_id_clock;
         return;
     }
     if (prog.link.rx_id == static_cast<float>(SOUND_CHECK_ID)) {
-        cue_receiver_check(prog);
+        cue_receiver_check(prog);  // the code, and the clock it carries, stay
         return;
     }
+    prog.clock.frame_clock = prog.link.rx_id_clock;
     for (int m = 0; m < prog.ed.entrant_count; ++m) {
         if (prog.ent.entrant_id[static_cast<std::size_t>(m)] == prog.link.rx_id) {
             prog.command_code = number_text(static_cast<float>(m)).substr(1);

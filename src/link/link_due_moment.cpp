@@ -7,6 +7,7 @@ namespace kvel {
 std::optional<std::int64_t> link_next_due_ms(const Program& prog) {
     WakeUp due;
     due.no_later_than(prog.link.frame_drop_ms)
+        .no_later_than(prog.link.output_due_ms)
         .no_later_than(prog.link.reopen_ms)
         .no_later_than(prog.link.back_notice_ms);
     return due.at_ms;

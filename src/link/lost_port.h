@@ -20,7 +20,7 @@ struct Program;
 
 // The port failed under a read (or the discard after an open) or a write.
 void lose_port_to_line_error(Program& prog, const LinkPlace& place, LineError error);
-// The port took no bytes for too long under a write.
+// The port took no byte of waiting output for too long.
 void lose_port_to_write_stall(Program& prog, const LinkPlace& place);
 
 // At every frame step of a pass: the try to open a lost port again, and the

@@ -13,9 +13,15 @@ int configured_device_digit(const Program& prog);
 // Opens the device that com_port names; false when it names none or the
 // open fails.
 bool open_port_quietly(Program& prog);
-// Closes the port; a frame partly received is dropped with it.
+// Closes the port; a frame partly received and output still waiting are
+// dropped with it.
 void close_port_quietly(Program& prog);
 // The frame partly received is gone; the next byte begins a frame.
 void drop_partial_frame(LinkState& link);
+// Output still waiting for the port is gone.
+void drop_pending_output(LinkState& link);
+// Offers the waiting output to the port without waiting; loses the port to
+// a line error, or when it has taken no byte of it for kSerialGiveUpMs.
+void hand_over_output(Program& prog);
 
 }  // namespace kvel

@@ -11,8 +11,6 @@ namespace kvel {
 
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
-
 bool port_open(Program& prog) { return prog.p.serial().is_open(); }
 
 // Opens the port that com_port names (com_port >= 1) and discards what
@@ -52,6 +50,7 @@ bool open_port_quietly(Program& prog) {
 
 void close_port_quietly(Program& prog) {
     drop_partial_frame(prog.link);
+    drop_pending_output(prog.link);
     if (port_open(prog)) prog.p.serial().close();
 }
 
@@ -101,30 +100,6 @@ Text serial_read(Program& prog, int n) {
         }
     }
     return bytes;
-}
-
-void serial_write_line(Program& prog, std::string_view text) {
-    if (!port_open(prog)) return;
-    const Text line = Text(text) + Text(kCrLf);
-    std::size_t done = 0;
-    std::int64_t last_progress = prog.p.now_ms();
-    while (done < line.size()) {
-        prog.p.process_one_message();
-        std::size_t written = 0;
-        LineError error = LineError::None;
-        const SerialStatus status =
-            prog.p.serial().write(std::string_view(line).substr(done), written, error);
-        done += written;
-        if (written > 0) last_progress = prog.p.now_ms();
-        if (status == SerialStatus::LineError) {
-            lose_port_to_line_error(prog, kWritePlace, error);
-            return;
-        }
-        if (done < line.size() && prog.p.now_ms() - last_progress >= kSerialGiveUpMs) {
-            lose_port_to_write_stall(prog, kWritePlace);
-            return;
-        }
-    }
 }
 
 void close_all_channels(Program& prog) {

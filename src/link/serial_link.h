@@ -18,8 +18,12 @@ namespace kvel {
 
 struct Program;
 
-// How long a read or write waits without progress before it gives up.
+// How long a read waits without progress before it gives up, and how long
+// output may wait without the port taking a byte before the port counts as
+// lost.
 inline constexpr int kSerialGiveUpMs = 1000;
+// Output the port did not take is offered again this often.
+inline constexpr int kOutputRetryMs = 10;
 // A frame begun and then left this long without a byte is dropped.
 inline constexpr int kFrameQuietMs = 100;
 // A lost port is tried again this often, and is announced back once it has
@@ -45,30 +49,42 @@ int serial_waiting_count(Program& prog);
 // back when the port is not open, when a line error closed it (to be tried
 // again by itself), or when no byte came for kSerialGiveUpMs.
 Text serial_read(Program& prog, int n);
-// The text and CR LF; nothing while no port is open. A line error, or a
-// port that takes no bytes for kSerialGiveUpMs, shows its message and
-// closes the port, which is then tried again by itself.
-void serial_write_line(Program& prog, std::string_view text);
-// Closes the port (Setup, exit); a lost port is no longer tried again.
+// The text and CR LF, behind the output that still waits, no sooner than
+// gap_ms after the line before it has been wholly handed over; nothing
+// while no port is open. Never waits: what the port does not take at once
+// waits with the link and is offered again by later passes. A line error,
+// or a port that takes no byte of waiting output for kSerialGiveUpMs,
+// shows its message and closes the port, which is then tried again by
+// itself.
+void serial_write_line(Program& prog, std::string_view text, int gap_ms = 0);
+// Closes the port (Setup, exit); output still waiting is dropped, and a
+// lost port is no longer tried again.
 void close_all_channels(Program& prog);
 void discard_waiting_input(Program& prog);
 
 // The frame step of a pass, with a port configured: first a lost port is
-// tried again or announced back when its moment has come; then the bytes
-// that wait are taken, up to the end of one frame. True when a frame is
-// whole: it is then in rx_id_text. Otherwise rx_id_text keeps the last
-// frame, and a frame begun waits for its other bytes in later passes.
-// Never waits for the line.
-bool read_id_frame(Program& prog);
+// tried again or announced back when its moment has come, and waiting
+// output is offered; then the bytes that wait are taken, up to the end of
+// one frame. True when a frame is whole: it is then in rx_id_text.
+// Otherwise rx_id_text keeps the last frame, and a frame begun waits for its
+// other bytes in later passes. Never waits for the line.
+//
+// `pass_clock` is the race clock of a race-loop pass, empty in every other
+// loop and dialog. A frame whose first byte (or blank) a race pass takes
+// carries that pass's clock into rx_id_clock when it is whole; a pass
+// without a race clock takes that clock from a begun frame, so that no
+// frame carries a clock into another run of the race loop.
+bool read_id_frame(Program& prog, std::optional<float> pass_clock = std::nullopt);
 // rx_id_text into rx_id and command_code ("s", an entrant code, or empty),
-// or the receiver-check cue.
+// which then carries the frame's race clock (clock.frame_clock); or the
+// receiver-check cue.
 void decode_received_id(Program& prog);
 
 // The earliest now_ms moment at which the link needs a pass although
-// nothing came in: a begun frame to drop, a lost port to try again, or its
-// return to announce. Empty when nothing is due. A loop that sleeps while
-// nothing happens must wake for it: a begun frame is dropped only by a pass
-// that finds the line quiet after its moment.
+// nothing came in: a begun frame to drop, output to offer again, a lost
+// port to try again, or its return to announce. Empty when nothing is due.
+// A loop that sleeps while nothing happens must wake for it: a begun frame
+// is dropped only by a pass that finds the line quiet after its moment.
 std::optional<std::int64_t> link_next_due_ms(const Program& prog);
 // The link's part of the wait of a loop that reads frames: with a port
 // configured, input on the port and the link's next due moment end it.

@@ -85,9 +85,12 @@ public:
     // One byte if one is there, without waiting (TimedOut at once when none
     // is); like read_byte it reports a line error flagged since the last look.
     virtual SerialStatus poll_byte(std::uint8_t& byte, LineError& error) = 0;
-    // Writes what it can within 100 ms; `written` gets the count.
+    // Hands over as many of the bytes as the port takes at once, without
+    // waiting; `written` gets the count. TimedOut when it took fewer than
+    // all (a line whose output is stopped takes none).
     virtual SerialStatus write(std::string_view bytes, std::size_t& written, LineError& error) = 0;
-    // Bounded drain of the output, DTR off, release.
+    // Empties both queues (what the line has not sent is thrown away, not
+    // waited for), DTR off, release.
     virtual void close() = 0;
     // A descriptor that polls readable while input waits on the open port
     // (or the line has failed), for a platform that sleeps until something

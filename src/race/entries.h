@@ -27,8 +27,11 @@ Entry enter_race_over(Program& prog);
 // One polling pass: key, one ID frame, one button event; last writer wins.
 // Its message processing sleeps until input comes, the link needs a pass,
 // or `loop_due_ms` (a now_ms moment; none when the loop's own state cannot
-// change without input) has come.
-void polling_pass(Program& prog, std::optional<std::int64_t> loop_due_ms);
+// change without input) has come. `race_clock` is the race loop's clock of
+// the pass (none in the other loops): a frame's code then carries the clock
+// of the pass that took the frame's first byte (clock.code_clock()).
+void polling_pass(Program& prog, std::optional<std::int64_t> loop_due_ms,
+                  std::optional<float> race_clock = std::nullopt);
 
 // The command bar of a running race (also used by the resume).
 void set_running_buttons(Program& prog);

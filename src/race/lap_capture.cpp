@@ -1,5 +1,7 @@
 #include "race/lap_capture.h"
 
+#include <algorithm>
+
 #include "program/program.h"
 
 namespace kvel {
@@ -56,8 +58,11 @@ void capture_lap(Program& prog) {
     EntrantTable& t = prog.ent;
     if (t.finished[e] == 1) return;
 
-    const float clock = prog.clock.race_clock;
     const int laps = nearest_whole(t.laps[e]);
+    // A frame's passing carries the clock of the pass that took its first
+    // byte, but never falls before the entrant's last lap (one keyed while
+    // the frame's bytes came in).
+    const float clock = std::max(prog.clock.code_clock(), t.lap_clock[e][laps]);
     // The lap table holds LAP_CAPACITY laps; a passing beyond it is ignored
     // like a rejected one.
     if (laps >= prog.ed.lap_capacity) return;

@@ -7,7 +7,9 @@ namespace kvel {
 
 struct Program;
 
-// Takes the passing named by command_code at the pass's race_clock.
+// Takes the passing named by command_code at the race clock the code
+// carries (the pass's race_clock, or a frame's earlier one), never before
+// the entrant's last lap.
 void capture_lap(Program& prog);
 
 // The texts of a lap, exposed for their own tests.

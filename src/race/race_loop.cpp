@@ -86,7 +86,7 @@ void stop_race(Program& prog) {
     prog.p.set_text(prog.ctl.start, kCaptionEnd);
     if (prog.opt.com_port >= 1) {
         prog.signal.stop_state = SIGNAL_MARKED;
-        prog.signal.stop_clock = prog.clock.race_clock;
+        prog.signal.stop_clock = prog.clock.code_clock();
         send_signal(prog, SIGNAL_MARK);
     }
     cue_stop(prog);
@@ -117,7 +117,7 @@ Entry race_loop(Program& prog) {
         // never sleeps past a step, so the clock of a pass is still the
         // clock of the moment its input came.
         const std::int64_t due = stop_release_due(prog) ? now : next_clock_step_ms(now, prog.clock.race_start_ms);
-        polling_pass(prog, due);
+        polling_pass(prog, due, prog.clock.race_clock);
         release_stop_mark(prog);
 
         Text& code = prog.command_code;

@@ -8,7 +8,8 @@
 // the port has read the one before, as from a slow line, and is readable
 // before the port looks again; so the program takes each piece in the pass
 // that sees it, whatever the real timing, and a frame sent in two pieces
-// counts in the pass that takes its last byte.
+// counts in the pass that takes its last byte, at the clock of the pass
+// that took its first.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -119,22 +120,25 @@ TEST(EndToEndSerial, WholeRaceWithTheTermiosPortOnAPseudoTerminal) {
     // 20.00: time-up, the race is closing; its release at 23.01.
     frame_at_clock(21.0, "102");  // entrant 1 finishes
     frame_at_clock(25.0, "201");  // End
+    // The receiver reads its line while the port is open: the close at the
+    // end throws away what the line has not passed on yet.
+    std::string signals_received;
+    s.sim.at(r.at_clock(26.0), [&](sim::SimPlatform&) { signals_received = pty.receive(24, 200); });
 
     EXPECT_EQ(r.run_until_clock(27.0), 0);
     EXPECT_TRUE(receiver.all_sent());
     EXPECT_FALSE(port.is_open());
 
     // Start mark and release, time-up mark and release, each line twice.
-    const std::string signals = "9\r\n9\r\n5\r\n5\r\n9\r\n9\r\n5\r\n5\r\n";
-    EXPECT_EQ(pty.receive(signals.size()), signals);
+    EXPECT_EQ(signals_received, "9\r\n9\r\n5\r\n5\r\n9\r\n9\r\n5\r\n5\r\n");
     EXPECT_EQ(pty.receive(1, 50), "");
 
-    // Each lap carries the clock of the pass that took its frame's last
+    // Each lap carries the clock of the pass that took its frame's first
     // byte, however long the bytes took on the real line; the stray byte
     // did not hold entrant 3's keyed lap.
     EXPECT_EQ(r.last_text("EDIT1"), "02: 06.50\r\n01: 06.00\r\n");
     EXPECT_EQ(r.last_text("EDIT2"), "Goal\r\n02: 14.00\r\n01: 07.00\r\n");
-    EXPECT_EQ(r.last_text("EDIT3"), "01: 08.05\r\n");
+    EXPECT_EQ(r.last_text("EDIT3"), "01: 08.00\r\n");
     EXPECT_EQ(r.last_text("EDIT4"), "01: 09.20\r\n");
     EXPECT_EQ(r.last_text("EDIT5"), "01: 10.00\r\n");
     for (int e = 5; e < 24; ++e) EXPECT_EQ(r.last_text("EDIT" + std::to_string(e + 1)), "") << e;
@@ -144,6 +148,47 @@ TEST(EndToEndSerial, WholeRaceWithTheTermiosPortOnAPseudoTerminal) {
     EXPECT_EQ(std::count(s.sim.mci.begin(), s.sim.mci.end(), "play kvels02.wav"), 1);
     EXPECT_EQ(r.last_text("BUTTON27"), "Start(S+)");  // ended by the receiver's 201
     EXPECT_TRUE(s.sim.find("message").empty());
+    EXPECT_TRUE(s.sim.find("error").empty());
+}
+
+// A receiver whose line stops taking bytes (the pseudo-terminal's output
+// stopped, as flow control does): the Stop's mark cannot be written, yet no
+// pass waits for the line, so a lap keyed just after the Stop carries its
+// true time. A second later the port counts as lost and the mark is
+// dropped; the port is opened again by itself, and once the line runs the
+// Stop's release goes out on it.
+TEST(EndToEndSerial, StoppedLineOnAPseudoTerminalHoldsNoPass) {
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok()) << "no pseudo-terminal available";
+    SerialDeviceMap devices;
+    devices.fill("/nonexistent/ttyKVEL");
+    devices[2] = pty.slave_path();  // COM3
+    TermiosSerialPort port(devices);
+    LinkRace r(receiver_settings().low_limit(0).com_port(3));
+    Scenario& s = r.s;
+    s.sim.serial_override = &port;
+    s.sim.at(r.at_clock(9.0), [&pty](sim::SimPlatform&) { pty.stop_output(); });
+    r.key_at_clock(10.0, "s");  // Stop
+    r.key_at_clock(10.05, "3");
+    s.sim.at(r.at_clock(11.5), [&pty](sim::SimPlatform&) { pty.restart_output(); });
+    std::string signals_received;
+    s.sim.at(r.at_clock(14.5), [&](sim::SimPlatform&) { signals_received = pty.receive(18, 200); });
+
+    EXPECT_EQ(r.run_until_clock(15.0), 0);
+
+    EXPECT_EQ(r.last_text("EDIT4"), "Goal\r\n01: 10.05\r\n");
+    EXPECT_LE(r.longest_clock_gap(r.at_clock(9.5), r.at_clock(14.5)), 30)
+        << "only the signals' pauses hold a pass";
+    const auto messages = s.sim.find("message");
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].value.rfind("Error 53 in serial_write_line (sending a signal to the timing "
+                                      "receiver): COM3 took no bytes for a second.",
+                                      0),
+              0u)
+        << messages[0].value;
+    EXPECT_EQ(messages[1].value, "The timing receiver is back: COM3 is open again and its passings are taken.");
+    // The start's mark and release, then the Stop's release alone.
+    EXPECT_EQ(signals_received, "9\r\n9\r\n5\r\n5\r\n5\r\n5\r\n");
     EXPECT_TRUE(s.sim.find("error").empty());
 }
 
@@ -188,13 +233,15 @@ TEST(EndToEndSerial, ReceiverPulledOutMidRaceIsOpenedAgainWhenPluggedBackIn) {
     });
     frame_at_clock(14.0, "103");
     s.sim.key_at(r.at_clock(15.0), "s");  // Stop: its mark and, 3 s later, its release
+    std::string after_plugging_in;
+    s.sim.at(r.at_clock(19.5), [&](sim::SimPlatform&) { after_plugging_in = replugged->receive(12, 200); });
 
     EXPECT_EQ(r.run_until_clock(20.0), 0);
 
     // The start's mark and release went out on the first line, the Stop's
     // on the second.
     EXPECT_EQ(before_unplugging, "9\r\n9\r\n5\r\n5\r\n");
-    EXPECT_EQ(replugged->receive(12), "9\r\n9\r\n5\r\n5\r\n");
+    EXPECT_EQ(after_plugging_in, "9\r\n9\r\n5\r\n5\r\n");
 
     const auto messages = s.sim.find("message");
     ASSERT_EQ(messages.size(), 2u);

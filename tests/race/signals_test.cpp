@@ -105,11 +105,38 @@ TEST(SignalSend, TwoCopiesTwentyMillisecondsApartWithNothingProcessedBetween) {
     sim.at(sim.clock() + 5, [&fired_at](sim::SimPlatform& s) { fired_at = s.clock(); });
 
     send_signal(prog, SIGNAL_MARK);
+    sim.process_messages(WakeUp::right_away());  // the next pass
 
     ASSERT_EQ(sim.port.writes.size(), 2u);
     EXPECT_EQ(sim.port.written(), "9\r\n9\r\n");
     EXPECT_GE(sim.port.writes[1].ms - sim.port.writes[0].ms, 20);
     EXPECT_GE(fired_at, sim.port.writes[0].ms + 20);
+}
+
+// A line that takes nothing at the moment: the send still holds its caller
+// for the pause alone, and once the line runs the later passes hand over
+// both copies, the second 20 ms after the first.
+TEST(SignalSend, OnAStoppedLineTheCopiesFollowInLaterPassesTwentyMillisecondsApart) {
+    sim::SimPlatform sim;
+    Program prog(sim, edition(EditionId::E131_24c));
+    prog.opt.com_port = 3;
+    open_serial_port(prog);
+    sim.port.output_room = 0;
+    const std::int64_t start = sim.clock();
+    sim.at(start + 200, [](sim::SimPlatform& s) { s.port.output_room.reset(); });
+
+    send_signal(prog, SIGNAL_MARK);
+    EXPECT_EQ(sim.clock(), start + SIGNAL_GAP_MS);
+    EXPECT_TRUE(sim.port.writes.empty());
+    while (sim.clock() < start + 300) {
+        sim.process_messages(WakeUp::right_away());
+        (void)read_id_frame(prog);  // the link's step of a pass
+    }
+
+    ASSERT_EQ(sim.port.writes.size(), 2u);
+    EXPECT_EQ(sim.port.written(), "9\r\n9\r\n");
+    EXPECT_EQ(sim.port.writes[0].ms, start + 200);
+    EXPECT_EQ(sim.port.writes[1].ms, start + 220);
 }
 
 // start_race leaves the start mark released before it hands over to the

@@ -68,4 +68,8 @@ void PseudoTerminal::close_own_slave() {
     slave_ = -1;
 }
 
+void PseudoTerminal::stop_output() { ::tcflow(slave_, TCOOFF); }
+
+void PseudoTerminal::restart_output() { ::tcflow(slave_, TCOON); }
+
 }  // namespace kvel::test

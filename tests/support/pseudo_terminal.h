@@ -30,6 +30,12 @@ public:
     // Leaves the port's descriptor as the only slave one.
     void close_own_slave();
 
+    // Stops and restarts the slave's output (tcflow), as a receiver or an
+    // adapter that holds its input: the port's writes then take no bytes.
+    // Needs the test's own slave descriptor.
+    void stop_output();
+    void restart_output();
+
 private:
     int master_ = -1;
     int slave_ = -1;

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace kvel {
 
@@ -19,9 +18,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kTryTime = std::chrono::milliseconds(100);   // one read try, one write call
-constexpr auto kDrainTime = std::chrono::milliseconds(200); // output drain at close
-constexpr auto kDrainStep = std::chrono::milliseconds(5);
+constexpr auto kTryTime = std::chrono::milliseconds(100);  // one read try
 
 constexpr const char* kDialoutHint = "sudo usermod -aG dialout $USER, then log in again";
 
@@ -197,7 +194,6 @@ SerialStatus TermiosSerialPort::write(std::string_view bytes, std::size_t& writt
         error = LineError::Other;
         return SerialStatus::LineError;
     }
-    const auto deadline = Clock::now() + kTryTime;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd_, bytes.data() + written, bytes.size() - written);
         if (n > 0) {
@@ -210,37 +206,16 @@ SerialStatus TermiosSerialPort::write(std::string_view bytes, std::size_t& writt
             if (error == LineError::None) error = LineError::Other;
             return SerialStatus::LineError;
         }
-        if (millis_left(deadline) == 0) break;
-        const short revents = poll_until(fd_, POLLOUT, deadline);
-        if (hung_up(revents)) {
-            error = LineError::Other;
-            return SerialStatus::LineError;
-        }
+        break;  // the line takes no more now
     }
     return written == bytes.size() ? SerialStatus::Ok : SerialStatus::TimedOut;
 }
 
 void TermiosSerialPort::close() {
     if (!is_open()) return;
-    // Let a signal written just before the close leave the port, within a
-    // bound: the output queue, then the UART's own transmitter.
-    const auto deadline = Clock::now() + kDrainTime;
-    bool drained = false;
-    while (!drained && Clock::now() < deadline) {
-        int queued = 0;
-        if (::ioctl(fd_, TIOCOUTQ, &queued) != 0) {
-            drained = true;  // the driver cannot tell; nothing to wait for
-            break;
-        }
-        unsigned int lsr = 0;
-        const bool lsr_known = ::ioctl(fd_, TIOCSERGETLSR, &lsr) == 0;
-        drained = queued == 0 && (!lsr_known || (lsr & TIOCSER_TEMT) != 0);
-        if (!drained) std::this_thread::sleep_for(kDrainStep);
-    }
-    // Only what could not leave in time is thrown away; flushing a drained
-    // output would still discard bytes a pseudo-terminal's reader has not
-    // taken yet.
-    ::tcflush(fd_, drained ? TCIFLUSH : TCIOFLUSH);
+    // What the line has not sent yet is thrown away: a line whose output is
+    // stopped would otherwise hold the close.
+    ::tcflush(fd_, TCIOFLUSH);
     release();
 }
 

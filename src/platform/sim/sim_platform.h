@@ -71,7 +71,7 @@ namespace kvel::sim {
 //  "error"       place                text                    error number (-1: platform failure)
 //  "clipboard"   ""                   text
 //  "mci"         ""                   command
-//  "serial"      ""                   bytes written
+//  "serial"      ""                   bytes the line took
 //  "serial_open" ""                   device digit            1 = opened, 0 = failed
 //  "serial_close" ""                  ""
 //  "closed"      "MAINFORM"           ""                      (program ended by the close box)
@@ -135,11 +135,15 @@ public:
     // lost, and every open fails until it is plugged in again.
     void unplug();
     void plug_in();
+    // How many more bytes the line takes (a line whose output is stopped
+    // takes 0); empty: it takes every byte at once. A write hands over what
+    // fits and records only that.
+    std::optional<std::size_t> output_room;
     struct Write {
         std::int64_t ms;
         std::string bytes;
     };
-    std::vector<Write> writes;    // everything written, with times
+    std::vector<Write> writes;    // everything the line took, with times
     std::string written() const;  // all bytes written, concatenated
     int opens = 0, closes = 0;
     int last_device_digit = -1;

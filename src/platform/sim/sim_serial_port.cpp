@@ -1,5 +1,6 @@
 // The simulated serial port: scripted bytes arrive at their virtual times,
-// writes are recorded, opens can be made to fail and line errors raised.
+// what the line takes of a write is recorded (its output can be stopped),
+// opens can be made to fail and line errors raised.
 #include <algorithm>
 
 #include "platform/sim/sim_platform.h"
@@ -121,10 +122,14 @@ SerialStatus SimSerialPort::write(std::string_view bytes, std::size_t& written, 
         return SerialStatus::LineError;
     }
     error = LineError::None;
-    written = bytes.size();
-    writes.push_back(Write{owner_->clock_, std::string(bytes)});
-    owner_->record("serial", "", std::string(bytes));
-    return SerialStatus::Ok;
+    written = output_room ? std::min(*output_room, bytes.size()) : bytes.size();
+    if (output_room) *output_room -= written;
+    if (written > 0) {
+        const std::string taken(bytes.substr(0, written));
+        writes.push_back(Write{owner_->clock_, taken});
+        owner_->record("serial", "", taken);
+    }
+    return written == bytes.size() ? SerialStatus::Ok : SerialStatus::TimedOut;
 }
 
 void SimSerialPort::close() {

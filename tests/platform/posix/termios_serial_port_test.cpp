@@ -227,14 +227,22 @@ TEST_F(TermiosSerialPortTest, InputTestClearsAnErrorFlaggedBeforeIt) {
     EXPECT_EQ(error, LineError::None);
 }
 
-TEST_F(TermiosSerialPortTest, SignalWrittenJustBeforeCloseStillArrives) {
+// A write hands over what the line takes at once and never waits: a line
+// whose output is stopped takes nothing until it is restarted.
+TEST_F(TermiosSerialPortTest, WriteTakesWhatTheLineTakesWithoutWaiting) {
     ASSERT_TRUE(open_port(port).ok);
-    pty.close_own_slave();
+    pty.stop_output();
     std::size_t written = 0;
     LineError error = LineError::None;
-    ASSERT_EQ(port.write("9\r\n", written, error), SerialStatus::Ok);
-    port.close();
-    EXPECT_FALSE(port.is_open());
+    const auto start = Clock::now();
+    EXPECT_EQ(port.write("9\r\n", written, error), SerialStatus::TimedOut);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 50);
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(error, LineError::None);
+
+    pty.restart_output();
+    EXPECT_EQ(port.write("9\r\n", written, error), SerialStatus::Ok);
+    EXPECT_EQ(written, 3u);
     EXPECT_EQ(pty.receive(3), "9\r\n");
 }
 

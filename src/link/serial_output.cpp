@@ -1,0 +1,78 @@
+// Output to the timing receiver: lines are offered to the port without
+// waiting, and what it does not take at once (a line whose output is
+// stopped, flow control) waits with the link and is offered again by the
+// passes, so that a slow line never holds the race clock. A port that takes
+// no byte for kSerialGiveUpMs while output waits is lost as a pulled
+// adapter is.
+#include "link/lost_port.h"
+#include "link/port_control.h"
+#include "link/serial_link.h"
+#include "program/program.h"
+
+namespace kvel {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+// The moment the line at the front of the output may go: a second copy
+// only once its gap after the line before it has passed.
+std::int64_t front_due_ms(const LinkState& link) {
+    return link.output_line_done_ms + link.output.front().gap_ms;
+}
+
+}  // namespace
+
+void drop_pending_output(LinkState& link) {
+    link.output.clear();
+    link.output_progress_ms.reset();
+    link.output_due_ms.reset();
+}
+
+void serial_write_line(Program& prog, std::string_view text, int gap_ms) {
+    if (!prog.p.serial().is_open()) return;
+    LinkState& link = prog.link;
+    if (link.output.empty()) link.output_progress_ms = prog.p.now_ms();
+    link.output.push_back(PendingLine{Text(text) + Text(kCrLf), gap_ms});
+    hand_over_output(prog);
+}
+
+void hand_over_output(Program& prog) {
+    LinkState& link = prog.link;
+    if (link.output.empty()) return;
+    if (!prog.p.serial().is_open()) {
+        drop_pending_output(link);
+        return;
+    }
+    const std::int64_t now = prog.p.now_ms();
+    while (!link.output.empty() && now >= front_due_ms(link)) {
+        PendingLine& line = link.output.front();
+        std::size_t written = 0;
+        LineError error = LineError::None;
+        const SerialStatus status = prog.p.serial().write(line.bytes, written, error);
+        if (status == SerialStatus::LineError) {
+            lose_port_to_line_error(prog, kWritePlace, error);
+            return;
+        }
+        if (written > 0) {
+            line.bytes.erase(0, written);
+            line.gap_ms = 0;  // begun: the rest follows as soon as the port takes it
+            link.output_progress_ms = now;
+        }
+        if (!line.bytes.empty()) break;
+        link.output.pop_front();
+        link.output_line_done_ms = now;
+    }
+    if (link.output.empty()) {
+        drop_pending_output(link);
+        return;
+    }
+    if (now - link.output_progress_ms.value_or(now) >= kSerialGiveUpMs) {
+        lose_port_to_write_stall(prog, kWritePlace);
+        return;
+    }
+    const std::int64_t front_due = front_due_ms(link);
+    link.output_due_ms = now >= front_due ? now + kOutputRetryMs : front_due;
+}
+
+}  // namespace kvel
