@@ -81,25 +81,35 @@ late="$(awk -v p1="$pressed1" -v l1="$lap1" -v p2="$pressed2" -v l2="$lap2" \
   'BEGIN { x = (l2 - l1) - (p2 - p1); printf "%.2f", (x < 0 ? -x : x) < 0.005 ? 0 : x }')"
 echo "stopped line: a lap keyed right after the Stop was recorded $late s late"
 
-wait_for 5 find_box || fail "no message that the port took no bytes"
+# The receiver's messages (lost, then back) share one box: never two.
+boxes() { xdotool search --name '^Korvik Vimo$' 2>/dev/null | wc -l; }
+most_boxes=0
+count_boxes() { local b; b=$(boxes); [ "$b" -le "$most_boxes" ] || most_boxes=$b; }
+box_counted() { count_boxes; [ "$(boxes)" -ge 1 ]; }
+received_counting() { count_boxes; received_is "$1"; }
+
+wait_for 5 box_counted || fail "no message that the port took no bytes"
 alive || fail "the program ended"
 line start || fail "the receiver's line cannot be restarted"
 # The mark was dropped with the port; the release goes out on the port
 # opened again.
-wait_for 10 received_is 390d0a390d0a350d0a350d0a350d0a350d0a ||
+wait_for 10 received_counting 390d0a390d0a350d0a350d0a350d0a350d0a ||
   fail "the receiver got $(od -An -tx1 line.log | tr -d '\n') rather than the start's signals and the Stop's release"
 awk -v late="$late" 'BEGIN { exit !(late < 0.3) }' || fail "the lap after the Stop was recorded $late s late"
 
-# The two messages (lost, back), closed with their OK; then End and Exit.
-boxes() { xdotool search --name '^Korvik Vimo$' 2>/dev/null | wc -l; }
-two_boxes() { [ "$(boxes)" -eq 2 ]; }
-wait_for 10 two_boxes || fail "not the two messages, lost and back: $(boxes) boxes"
-for b in $(xdotool search --name '^Korvik Vimo$'); do
-  xdotool windowactivate --sync "$b" 2>/dev/null || xdotool windowfocus --sync "$b"
-  type_keys Return
-done
+# The receiver's box, closed with its OK, and again if the back message
+# came after that; then End and Exit.
+close_boxes() {
+  for b in $(xdotool search --name '^Korvik Vimo$'); do
+    xdotool windowactivate --sync "$b" 2>/dev/null || xdotool windowfocus --sync "$b"
+    type_keys Return
+  done
+}
+close_boxes
+wait_for 4 box_counted && close_boxes
 no_boxes() { [ "$(boxes)" -eq 0 ]; }
-wait_for 10 no_boxes || fail "the messages stay"
+wait_for 10 no_boxes || fail "the message stays"
+[ "$most_boxes" -eq 1 ] || fail "the receiver's messages took $most_boxes boxes rather than one"
 xdotool windowfocus --sync "$main" 2>/dev/null || true
 wait_for 5 is_active "$main" || fail "the main window takes no focus back"
 type_keys s
