@@ -28,9 +28,9 @@ constexpr std::size_t kFrameLength = 3;
 bool frame_begun(const LinkState& link) { return link.frame_blank || !link.frame_bytes.empty(); }
 
 // A frame is three characters, or a blank and three characters. It carries
-// the race clock of the pass that takes its first byte or blank.
-void take_frame_byte(LinkState& link, char byte, std::int64_t now, std::optional<float> pass_clock) {
-    if (!frame_begun(link)) link.frame_clock = pass_clock;
+// the race pass that takes its first byte or blank.
+void take_frame_byte(LinkState& link, char byte, std::int64_t now, std::optional<RacePass> pass) {
+    if (!frame_begun(link)) link.frame_pass = pass;
     if (!frame_begun(link) && byte == ' ') {
         link.frame_blank = true;
     } else {
@@ -44,7 +44,7 @@ void take_frame_byte(LinkState& link, char byte, std::int64_t now, std::optional
 // lets go of a line error flagged while nothing was being read; once it has
 // begun, the frame is being read, and a line error flagged since its last
 // byte is reported.
-bool collect_frame(Program& prog, std::optional<float> pass_clock) {
+bool collect_frame(Program& prog, std::optional<RacePass> pass) {
     LinkState& link = prog.link;
     if (!prog.p.serial().is_open()) {
         drop_partial_frame(link);
@@ -56,7 +56,7 @@ bool collect_frame(Program& prog, std::optional<float> pass_clock) {
         LineError error = LineError::None;
         switch (prog.p.serial().poll_byte(byte, error)) {
             case SerialStatus::Ok:
-                take_frame_byte(link, static_cast<char>(byte), prog.p.now_ms(), pass_clock);
+                take_frame_byte(link, static_cast<char>(byte), prog.p.now_ms(), pass);
                 break;
             case SerialStatus::LineError:
                 lose_port_to_line_error(prog, kReadPlace, error);
@@ -75,17 +75,17 @@ void drop_partial_frame(LinkState& link) {
     link.frame_bytes.clear();
     link.frame_blank = false;
     link.frame_drop_ms.reset();
-    link.frame_clock.reset();
+    link.frame_pass.reset();
 }
 
-bool read_id_frame(Program& prog, std::optional<float> pass_clock) {
+bool read_id_frame(Program& prog, std::optional<RacePass> pass) {
     if (prog.opt.com_port < 1) return false;
-    if (!pass_clock) prog.link.frame_clock.reset();
+    if (!pass) prog.link.frame_pass.reset();
     tend_lost_port(prog);
     hand_over_output(prog);
-    if (!collect_frame(prog, pass_clock)) return false;
+    if (!collect_frame(prog, pass)) return false;
     prog.link.rx_id_text = prog.link.frame_bytes;
-    prog.link.rx_id_clock = prog.link.frame_clock;
+    prog.link.rx_id_pass = prog.link.frame_pass;
     drop_partial_frame(prog.link);
     return true;
 }
@@ -96,14 +96,14 @@ void decode_received_id(Program& prog) {
     if (prog.link.rx_id == static_cast<float>(START_ID)) {
         // Assigned as a Text: GCC 12 misreads a literal assigned here (-Wrestrict).
         prog.command_code = Text("s");
-        prog.clock.frame_clock = prog.link.rx_id_clock;
+        prog.clock.frame_pass = prog.link.rx_id_pass;
         return;
     }
     if (prog.link.rx_id == static_cast<float>(SOUND_CHECK_ID)) {
         cue_receiver_check(prog);  // the code, and the clock it carries, stay
         return;
     }
-    prog.clock.frame_clock = prog.link.rx_id_clock;
+    prog.clock.frame_pass = prog.link.rx_id_pass;
     for (int m = 0; m < prog.ed.entrant_count; ++m) {
         if (prog.ent.entrant_id[static_cast<std::size_t>(m)] == prog.link.rx_id) {
             prog.command_code = number_text(static_cast<float>(m)).substr(1);

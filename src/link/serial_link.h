@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "shared/number_text.h"
+#include "shared/race_types.h"
 
 namespace kvel {
 
@@ -69,14 +70,14 @@ void discard_waiting_input(Program& prog);
 // Otherwise rx_id_text keeps the last frame, and a frame begun waits for its
 // other bytes in later passes. Never waits for the line.
 //
-// `pass_clock` is the race clock of a race-loop pass, empty in every other
-// loop and dialog. A frame whose first byte (or blank) a race pass takes
-// carries that pass's clock into rx_id_clock when it is whole; a pass
-// without a race clock takes that clock from a begun frame, so that no
-// frame carries a clock into another run of the race loop.
-bool read_id_frame(Program& prog, std::optional<float> pass_clock = std::nullopt);
+// `pass` is the race-loop pass that reads, empty in every other loop and
+// dialog. A frame whose first byte (or blank) a race pass takes carries that
+// pass (its clock, and whether the race was closing) into rx_id_pass when
+// it is whole; a pass of another loop takes it from a begun frame, so that
+// no frame carries a pass into another run of the race loop.
+bool read_id_frame(Program& prog, std::optional<RacePass> pass = std::nullopt);
 // rx_id_text into rx_id and command_code ("s", an entrant code, or empty),
-// which then carries the frame's race clock (clock.frame_clock); or the
+// which then carries the frame's race pass (clock.frame_pass); or the
 // receiver-check cue.
 void decode_received_id(Program& prog);
 

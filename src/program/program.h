@@ -50,10 +50,10 @@ struct ClockState {
     std::int64_t race_start_ms = 0;
     std::int64_t beep_start_ms = 0;
     float race_clock = 0;
-    // The race clock of the pass that took the first byte of the ID frame
-    // whose code the pass holds, when that was an earlier race pass; empty
-    // when the code carries the pass's own race_clock.
-    std::optional<float> frame_clock;
+    // The race pass that took the first byte of the ID frame whose code the
+    // pass holds, when that was an earlier race pass; empty when the code
+    // belongs to the pass itself.
+    std::optional<RacePass> frame_pass;
     Text clock_hh = "00", clock_mm = "00", clock_ss = "00", clock_cc = "00";
     Text start_time_text;
     float countdown_tick = 0;
@@ -61,7 +61,7 @@ struct ClockState {
 
     // The race clock that the pass's command code carries: a frame's code
     // that of the pass that took its first byte, any other the pass's own.
-    float code_clock() const { return frame_clock.value_or(race_clock); }
+    float code_clock() const { return frame_pass ? frame_pass->race_clock : race_clock; }
 };
 
 // The marks sent to the timing receiver at the start, the time-up and the
@@ -90,17 +90,17 @@ struct LinkState {
     float prev_com_port = 0;
     Text rx_id_text;
     float rx_id = 0;
-    // The race clock the last frame read carries (see frame_clock).
-    std::optional<float> rx_id_clock;
+    // The race pass the last frame read carries (see ClockState::frame_pass).
+    std::optional<RacePass> rx_id_pass;
 
     // The frame being collected over passes: its characters so far, whether
     // a leading blank was taken, when it is dropped if the line is then
-    // quiet, and the race clock of the race pass that took its first byte
-    // (or blank), kept only while race passes follow one another.
+    // quiet, and the race pass that took its first byte (or blank), kept
+    // only while race passes follow one another.
     Text frame_bytes;
     bool frame_blank = false;
     std::optional<std::int64_t> frame_drop_ms;
-    std::optional<float> frame_clock;
+    std::optional<RacePass> frame_pass;
 
     // Output waiting for the port, oldest first; when the last line was
     // wholly handed over; the last moment the port took a byte of it (or it

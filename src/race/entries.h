@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "shared/race_types.h"
+
 namespace kvel {
 
 struct Program;
@@ -27,11 +29,12 @@ Entry enter_race_over(Program& prog);
 // One polling pass: key, one ID frame, one button event; last writer wins.
 // Its message processing sleeps until input comes, the link needs a pass,
 // or `loop_due_ms` (a now_ms moment; none when the loop's own state cannot
-// change without input) has come. `race_clock` is the race loop's clock of
-// the pass (none in the other loops): a frame's code then carries the clock
-// of the pass that took the frame's first byte (clock.code_clock()).
+// change without input) has come. `race_pass` is the race loop's pass (none
+// in the other loops): a frame's code then carries the pass that took the
+// frame's first byte (clock.frame_pass), its clock and whether the race was
+// closing.
 void polling_pass(Program& prog, std::optional<std::int64_t> loop_due_ms,
-                  std::optional<float> race_clock = std::nullopt);
+                  std::optional<RacePass> race_pass = std::nullopt);
 
 // The command bar of a running race (also used by the resume).
 void set_running_buttons(Program& prog);

@@ -84,7 +84,10 @@ void capture_lap(Program& prog) {
     // The new lines go on top of the list and of its box; the older lines
     // stay where they are.
     Text new_lines = lap_number_text(t.laps[e]) + ": " + lap_time_text(lap_time) + "\r\n";
-    if (prog.p.get_text(prog.ctl.start) == kCaptionEnd) {
+    // A frame's passing is a finish when the race was closing in the pass
+    // that took its first byte, as its clock is that pass's.
+    const std::optional<RacePass>& frame_pass = prog.clock.frame_pass;
+    if (frame_pass ? frame_pass->closing : prog.p.get_text(prog.ctl.start) == kCaptionEnd) {
         t.finished[e] = 1;
         new_lines.insert(0, "Goal\r\n");
     }

@@ -117,7 +117,8 @@ Entry race_loop(Program& prog) {
         // never sleeps past a step, so the clock of a pass is still the
         // clock of the moment its input came.
         const std::int64_t due = stop_release_due(prog) ? now : next_clock_step_ms(now, prog.clock.race_start_ms);
-        polling_pass(prog, due, prog.clock.race_clock);
+        const RacePass pass{prog.clock.race_clock, p.get_text(prog.ctl.start) == kCaptionEnd};
+        polling_pass(prog, due, pass);
         release_stop_mark(prog);
 
         Text& code = prog.command_code;

@@ -114,6 +114,32 @@ TEST(LinkInRace, FrameNeverTakesALapBeforeTheEntrantsLastOne) {
     }
 }
 
+// A frame whose first byte came while the race was running and whose rest
+// comes after the race began closing (its time-up, or the operator's Stop)
+// is a lap of the running race, not a finish; one begun while closing is a
+// finish.
+TEST(LinkInRace, FrameIsAFinishWhenTheRaceWasClosingAtItsFirstByte) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, std::string>> keys, bytes;
+        std::string laps;  // entrant 4's
+    };
+    const Case cases[] = {
+        {"begun before the time-up", {}, {{59.99, "1"}, {60.03, "05"}}, "01: 59.99\r\n"},
+        {"begun before a Stop", {{40.02, "s"}}, {{40.0, "1"}, {40.05, "05"}}, "01: 40.00\r\n"},
+        {"begun after a Stop", {{40.0, "s"}}, {{40.02, "1"}, {40.05, "05"}}, "Goal\r\n01: 40.02\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkRace r(receiver_settings().race_time(60).low_limit(0));
+        for (const auto& [clock, key] : c.keys) r.key_at_clock(clock, key);
+        for (const auto& [clock, bytes] : c.bytes) r.frame_at_clock(clock, bytes);
+        r.run_until_clock(61.0);
+        EXPECT_EQ(r.laps(4), c.laps);
+        EXPECT_EQ(r.captions().back(), "End (S+)");
+    }
+}
+
 // A start/stop frame in pieces stops the race at the clock of its first
 // byte: the Stop's release goes out 3 s after that.
 TEST(LinkInRace, StartIdInPiecesStopsAtTheClockOfItsFirstByte) {
