@@ -1,22 +1,23 @@
 #include "platform/qt/dialogs.h"
 
-#include <QAbstractButton>
 #include <QFileDialog>
-#include <QIcon>
 #include <QMessageBox>
 #include <QStringList>
 #include <QWindow>
 
 #include "platform/qt/fonts.h"
+#include "platform/qt/layout_button.h"
 
 namespace kvel {
 
 namespace {
 
 constexpr int kBoxPoints = 11;
+// The size of a message box's buttons at the least.
+constexpr int kBoxButtonWidth = 75, kBoxButtonHeight = 23;
 
 // A box looks like the program's windows: silver, in the face of their
-// captions at the size of the dialogs' buttons, with plain text buttons.
+// captions at the size of the dialogs' buttons.
 void dress_box(QMessageBox& box) {
     QPalette palette = box.palette();
     palette.setColor(QPalette::Window, QColor(0xC0C0C0));
@@ -28,7 +29,23 @@ void dress_box(QMessageBox& box) {
     font.setFamilies({QString::fromLatin1(kProportionalFamily), QString::fromLatin1(kProportionalFallback)});
     font.setPixelSize(points_to_pixels(kBoxPoints));
     box.setFont(font);
-    for (QAbstractButton* button : box.buttons()) button->setIcon(QIcon());
+}
+
+// A button of the box: one of the program's own push buttons, with the
+// raised face and dotted focus frame of the windows' buttons and no icon.
+LayoutButton* add_button(QMessageBox& box, const char* caption, QMessageBox::ButtonRole role) {
+    auto* button = new LayoutButton(nullptr);
+    button->setText(QString::fromLatin1(caption));
+    button->setMinimumSize(kBoxButtonWidth, kBoxButtonHeight);
+    box.addButton(button, role);
+    return button;
+}
+
+// The one OK button of a message: Enter and Esc both answer it.
+void add_ok_button(QMessageBox& box) {
+    LayoutButton* ok = add_button(box, "OK", QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
 }
 
 // Runs a modal box and gives the activation back to its owner afterwards,
@@ -42,11 +59,14 @@ int run_owned(QDialog& box, QWidget* owner) {
 }  // namespace
 
 bool ask_ok_cancel_box(QWidget* owner, const QString& caption, const QString& text) {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, owner);
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, owner);
     dress_box(box);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Cancel);
-    return run_owned(box, owner) == QMessageBox::Ok;
+    LayoutButton* ok = add_button(box, "OK", QMessageBox::AcceptRole);
+    LayoutButton* cancel = add_button(box, "Cancel", QMessageBox::RejectRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(cancel);
+    run_owned(box, owner);
+    return box.clickedButton() == ok;
 }
 
 QString save_file_name(QWidget* owner, const QString& directory, const QString& initial_name,
@@ -63,8 +83,9 @@ QString save_file_name(QWidget* owner, const QString& directory, const QString& 
 }
 
 void information_box(QWidget* owner, const QString& caption, const QString& text) {
-    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::NoButton, owner);
     dress_box(box);
+    add_ok_button(box);
     run_owned(box, owner);
 }
 
@@ -79,8 +100,9 @@ void ReceiverMessageBox::show(QWidget* owner, const QString& caption, const QStr
         // clock and its laps, and the box does not take the keyboard from
         // the window the operator types into. It has no parent: no dialog
         // that disables or hides its owner takes the message with it.
-        box = new QMessageBox(QMessageBox::Information, caption, text, QMessageBox::Ok);
+        box = new QMessageBox(QMessageBox::Information, caption, text, QMessageBox::NoButton);
         dress_box(*box);
+        add_ok_button(*box);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setAttribute(Qt::WA_ShowWithoutActivating);
         box->setWindowModality(Qt::NonModal);
@@ -103,9 +125,10 @@ void error_box(QWidget* owner, int number, const QString& place, const QString& 
     QString message = text;
     if (!message.isEmpty()) message += QLatin1String("\n\n");
     message += QStringLiteral("Error %1 in %2").arg(number).arg(place);
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kProductTitle), message, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kProductTitle), message, QMessageBox::NoButton,
                     owner);
     dress_box(box);
+    add_ok_button(box);
     run_owned(box, owner);
 }
 

@@ -322,7 +322,7 @@ TEST_F(DialogsInWindow, SetupStoresTheRaceTimeOnOkOnlyAndExitSavesIt) {
         .step("the exit question", [] { return exit_question() != nullptr; },
               [&] {
                   std::filesystem::remove(settings_path());
-                  exit_question()->button(QMessageBox::Cancel)->click();
+                  box_button(exit_question(), "Cancel")->click();
               })
         .step("the ready screen after Cancel", [&] { return !exit_question() && main_takes_keys(); },
               [&] {
@@ -330,7 +330,7 @@ TEST_F(DialogsInWindow, SetupStoresTheRaceTimeOnOkOnlyAndExitSavesIt) {
                   type_command('e');
               })
         .step("the exit question again", [] { return exit_question() != nullptr; },
-              [] { exit_question()->button(QMessageBox::Ok)->click(); });
+              [] { box_button(exit_question(), "OK")->click(); });
 
     EXPECT_EQ(run(EditionId::E131_24c, script), 0);
     EXPECT_EQ(settings(), settings_bytes("Car1, 101 ", " 900 , 5 ")) << "the exit writes the file anew";
@@ -451,7 +451,7 @@ TEST_F(DialogsInWindow, NameIdRefusesAPastedNameWithALineBreakInOneHintAtATime) 
                   EXPECT_EQ(shown_messages().size(), 1u) << "one hint at a time";
                   EXPECT_EQ(label_text(main(), "TEXT2"), "Car2") << "nothing stored";
                   EXPECT_EQ(settings(), settings_bytes("Car1, 101 ", " 600 , 5 ", kUnreadLine)) << "nothing written";
-                  if (QMessageBox* hint = shown_message()) hint->button(QMessageBox::Ok)->click();
+                  if (QMessageBox* hint = shown_message()) box_button(hint, "OK")->click();
               })
         .step("Name/ID taking keys again", [&] { return shown_messages().empty() && dialog_up("FORM3", names); },
               [&] {
@@ -543,7 +543,7 @@ TEST_F(DialogsInWindow, HelpAndAboutOpenInTurnFromTypedKeysAndGiveTheMainWindowB
         .step("Help closed", [&] { return !is_shown("FORM5") && main_takes_keys(); },
               [&] { type_command('e'); })
         .step("the exit question", [] { return exit_question() != nullptr; },
-              [] { exit_question()->button(QMessageBox::Ok)->click(); });
+              [] { box_button(exit_question(), "OK")->click(); });
 
     EXPECT_EQ(run(EditionId::E131_24c, script), 0);
     EXPECT_EQ(settings(), settings_bytes());
@@ -578,7 +578,7 @@ TEST_F(DialogsInWindow, Version121ExitClickedWhileHelpIsOpenAsksOnceHelpIsClosed
         .step("the exit question", [] { return exit_question() != nullptr; },
               [&] {
                   EXPECT_FALSE(is_shown("FORM5"));
-                  exit_question()->button(QMessageBox::Ok)->click();
+                  box_button(exit_question(), "OK")->click();
               });
 
     EXPECT_EQ(run(EditionId::E121_12, script), 0);

@@ -38,11 +38,11 @@ TEST_F(QtPlatformTest, ExitQuestionIsAnOkCancelQuestionOwnedByTheMainWindow) {
                           auto* box = qobject_cast<QMessageBox*>(w);
                           ASSERT_NE(box, nullptr);
                           EXPECT_EQ(box->icon(), QMessageBox::Question);
-                          EXPECT_EQ(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+                          EXPECT_EQ(button_captions(box), QStringList({"OK", "Cancel"}));
                           EXPECT_EQ(box->windowTitle(), QStringLiteral("Korvik Vimo"));
                           EXPECT_EQ(box->text(), QStringLiteral("Korvik Vimo Exit ?"));
                           EXPECT_EQ(box->parentWidget(), &main);
-                          box->button(QMessageBox::Ok)->click();
+                          box_button(box, "OK")->click();
                       });
     EXPECT_TRUE(ok);
 
@@ -137,7 +137,7 @@ TEST_F(QtPlatformTest, ModalMessageIsOwnedByTheOpenDialogAndWaitsForItsOk) {
                 auto* box = qobject_cast<QMessageBox*>(w);
                 ASSERT_NE(box, nullptr);
                 EXPECT_EQ(box->text(), QString::fromUtf8("保存"));
-                EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+                EXPECT_EQ(button_captions(box), QStringList({"OK"}));
                 EXPECT_EQ(box->parentWidget(), dialog) << "owned by the dialog that raised it";
                 EXPECT_TRUE(box->isEnabled());
                 EXPECT_EQ(shown_message_boxes().size(), 1u);
@@ -145,7 +145,7 @@ TEST_F(QtPlatformTest, ModalMessageIsOwnedByTheOpenDialogAndWaitsForItsOk) {
                 if (by_escape)
                     QTest::keyClick(box, Qt::Key_Escape);
                 else
-                    box->button(QMessageBox::Ok)->click();
+                    box_button(box, "OK")->click();
             });
         EXPECT_TRUE(shown_message_boxes().empty());
         EXPECT_TRUE(dialog->isVisible());

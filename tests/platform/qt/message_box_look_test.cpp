@@ -8,6 +8,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 
+#include "platform/qt/layout_button.h"
 #include "qt_fixture.h"
 
 namespace kvel::qt_test {
@@ -52,6 +53,8 @@ void check_look(QMessageBox* box, QMessageBox::Icon icon, const char* what) {
     ASSERT_FALSE(box->buttons().isEmpty()) << what;
     for (QAbstractButton* button : box->buttons()) {
         EXPECT_TRUE(button->icon().isNull()) << what << ": a picture on " << button->text().toStdString();
+        EXPECT_NE(dynamic_cast<LayoutButton*>(button), nullptr)
+            << what << ": " << button->text().toStdString() << " is not drawn as the windows' buttons";
         EXPECT_EQ(QFontInfo(button->font()).family().toStdString(), "Konatu") << what;
     }
 }

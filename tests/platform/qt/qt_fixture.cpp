@@ -148,4 +148,16 @@ void with_modal_answer(const std::function<void()>& body, const std::function<vo
     EXPECT_EQ(strays, 0) << "a further modal window opened";
 }
 
+QStringList button_captions(const QMessageBox* box) {
+    QStringList captions;
+    for (QAbstractButton* button : box->buttons()) captions << button->text();
+    return captions;
+}
+
+QAbstractButton* box_button(const QMessageBox* box, const QString& caption) {
+    for (QAbstractButton* button : box->buttons())
+        if (button->text() == caption) return button;
+    return nullptr;
+}
+
 }  // namespace kvel::qt_test

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QStringList>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
@@ -66,5 +69,10 @@ void click(QWidget* widget);
 // Runs `answer` on the first modal widget that opens while `body` runs.
 // Fails the test if none opened.
 void with_modal_answer(const std::function<void()>& body, const std::function<void(QWidget*)>& answer);
+
+// The captions of a message box's buttons, in their order, and the button
+// with a caption (null when there is none).
+QStringList button_captions(const QMessageBox* box);
+QAbstractButton* box_button(const QMessageBox* box, const QString& caption);
 
 }  // namespace kvel::qt_test
