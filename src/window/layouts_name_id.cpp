@@ -94,15 +94,22 @@ FormLayout build_name_id_layout(EditionId id) {
     f.controls.push_back(rx);
     f.controls.push_back(group_box("GROUP1", {8, 32, 328, form.group_height}, "Name/ ID", label_points));
 
-    // Creation order row by row, name before ID: the Tab order.
+    // Creation order row by row, name before ID: the Tab order. Rows below
+    // the buttons lie outside the client area and are never seen, also
+    // where a thinner window frame leaves the client a few pixels taller;
+    // the dialog still fills, reads back and clears them.
     for (std::size_t r = 0; r < names.rows.size(); ++r) {
         const NameIdRowNames& row = names.rows[r];
         const RowPlace at = row_place(form, static_cast<int>(r));
-        f.controls.push_back(row_label(row.label, at, static_cast<int>(r), label_points));
-        f.controls.push_back(input_box(row.name_edit, {at.name_x, at.y, 88, 24}, 11));
+        const std::uint32_t unseen = at.y > form.buttons_y ? std::uint32_t{kHidden} : 0u;
+        ControlLayout row_name = row_label(row.label, at, static_cast<int>(r), label_points);
+        ControlLayout name_edit = input_box(row.name_edit, {at.name_x, at.y, 88, 24}, 11);
         ControlLayout id_edit = input_box(row.id_edit, {at.id_x, at.y, at.id_w, 24}, 11);
         id_edit.flags |= kKeepSelection;
-        f.controls.push_back(id_edit);
+        for (ControlLayout* c : {&row_name, &name_edit, &id_edit}) {
+            c->flags |= unseen;
+            f.controls.push_back(*c);
+        }
     }
     return f;
 }

@@ -257,6 +257,13 @@ TEST(WindowLayout, WindowFramesPerEdition) {
     }
 }
 
+// Hidden: the sound control, and the 8-entrant Name/ID rows 8 and 9 that lie
+// below its buttons, outside the client area.
+bool hidden_by_layout(E id, F form, const ControlLayout& c) {
+    if (c.name == "MCI1") return true;
+    return id == E::E121_8 && form == F::Form3 && c.y == 224;
+}
+
 TEST(WindowLayout, EveryFormHasUniqueUpperCaseNamesAndOneHiddenSoundControl) {
     for (E id : kAllEditions) {
         for (F form : kAllForms) {
@@ -266,7 +273,7 @@ TEST(WindowLayout, EveryFormHasUniqueUpperCaseNamesAndOneHiddenSoundControl) {
             for (const ControlLayout& c : l.controls) {
                 EXPECT_TRUE(seen.insert(c.name).second) << "twice: " << c.name;
                 for (char ch : c.name) EXPECT_FALSE(ch >= 'a' && ch <= 'z') << c.name;
-                EXPECT_EQ((c.flags & kHidden) != 0, c.name == "MCI1") << c.name;
+                EXPECT_EQ((c.flags & kHidden) != 0, hidden_by_layout(id, form, c)) << c.name;
                 // On the main window only push buttons take the focus by Tab.
                 if (form == F::MainForm && c.kind != ControlKind::PushButton) {
                     EXPECT_FALSE(c.flags & kTabStop) << c.name;
