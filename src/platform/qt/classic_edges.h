@@ -1,5 +1,5 @@
 // The two-pixel edges of the program's classic look: the raised face of its
-// push buttons, the same face pressed, and the
+// push buttons, scroll arrows and sliders, the same face pressed, and the
 // sunken edge of its boxes, lists and check marks. Each edge is an outer
 // and an inner line, one colour of each at the top and left, another at
 // the bottom and right.
@@ -26,7 +26,15 @@ struct EdgeColours {
 constexpr EdgeColours raised_edge(QRgb face) {
     return {kClassicWhite, face, kClassicBlack, kClassicDarkGrey};
 }
-// The same face held down.
+// A face standing out from a white client, as a scroll bar's arrows and
+// slider do: the top and left lines swapped, the white one a pixel inside
+// a line of the face's colour, so that the face's edge shows against the
+// white.
+constexpr EdgeColours raised_edge_on_white(QRgb face) {
+    const EdgeColours raised = raised_edge(face);
+    return {raised.inner_top_left, raised.outer_top_left, raised.outer_bottom_right, raised.inner_bottom_right};
+}
+// The face held down.
 constexpr EdgeColours pressed_edge(QRgb face) {
     return {kClassicBlack, kClassicDarkGrey, kClassicWhite, face};
 }
