@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 
+#include "platform/qt/classic_style.h"
 #include "platform/qt/control_text.h"
 #include "platform/qt/cp932.h"
 #include "platform/qt/fonts.h"
@@ -88,12 +89,14 @@ QWidget* make_widget(const ControlLayout& layout, QWidget* parent) {
             auto* c = new WholeAreaButton<QCheckBox>(caption, parent);
             c->setAutoFillBackground(true);
             c->setFocusPolicy(focus_policy(layout));
+            give_classic_style(c);
             return c;
         }
         case ControlKind::RadioButton: {
             auto* r = new WholeAreaButton<QRadioButton>(caption, parent);
             r->setAutoFillBackground(true);
             r->setFocusPolicy(focus_policy(layout));
+            give_classic_style(r);
             return r;
         }
         case ControlKind::GroupBox: {
@@ -128,6 +131,7 @@ QWidget* make_widget(const ControlLayout& layout, QWidget* parent) {
             e->setLineWrapMode(QPlainTextEdit::WidgetWidth);
             e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             e->setVerticalScrollBar(new SliderEdgeScrollBar);
+            give_classic_style(e->verticalScrollBar());
             e->setVerticalScrollBarPolicy((layout.flags & kVScroll) ? Qt::ScrollBarAlwaysOn
                                                                     : Qt::ScrollBarAlwaysOff);
             e->setFocusPolicy(focus_policy(layout));
@@ -139,6 +143,7 @@ QWidget* make_widget(const ControlLayout& layout, QWidget* parent) {
             list->setItemDelegate(new LineHeightDelegate(list));
             for (const std::string& line : layout.lines) list->addItem(cp932_to_unicode(line));
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            give_classic_style(list->verticalScrollBar());
             list->setVerticalScrollBarPolicy((layout.flags & kVScroll) ? Qt::ScrollBarAsNeeded
                                                                        : Qt::ScrollBarAlwaysOff);
             list->setFocusPolicy(focus_policy(layout));

@@ -4,21 +4,14 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "platform/qt/classic_edges.h"
+
 namespace kvel {
 
 namespace {
 
 bool is_click_key(int key) {
     return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
-}
-
-void bevel(QPainter& p, QRect r, QColor top_left, QColor bottom_right) {
-    p.setPen(top_left);
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(bottom_right);
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
 }
 
 // How far the span first..last must move to lie within from..to; 0 when it
@@ -79,14 +72,9 @@ void LayoutButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = rect();
     const bool down = isDown();
-    p.fillRect(r, palette().color(QPalette::Button));
-    if (down) {
-        bevel(p, r, Qt::black, Qt::white);
-        bevel(p, r.adjusted(1, 1, -1, -1), QColor(0x808080), palette().color(QPalette::Button));
-    } else {
-        bevel(p, r, Qt::white, Qt::black);
-        bevel(p, r.adjusted(1, 1, -1, -1), palette().color(QPalette::Button), QColor(0x808080));
-    }
+    const QRgb face = palette().color(QPalette::Button).rgb();
+    p.fillRect(r, QColor(face));
+    draw_edge(p, r, down ? pressed_edge(face) : raised_edge(face));
     // Pressed, the caption and its frame move a pixel down and right, onto
     // the face the pressed edges leave.
     const QPoint shift = down ? QPoint(1, 1) : QPoint(0, 0);
@@ -97,18 +85,12 @@ void LayoutButton::paintEvent(QPaintEvent*) {
     if (!testAttribute(Qt::WA_ForceDisabled)) {
         p.setPen(palette().color(QPalette::ButtonText));
     } else {
-        p.setPen(Qt::white);
+        p.setPen(QColor(kClassicWhite));
         p.drawText(origin + QPoint(1, 1), text());
-        p.setPen(QColor(0x808080));
+        p.setPen(QColor(kClassicDarkGrey));
     }
     p.drawText(origin, text());
-    if (hasFocus()) {
-        QPen dotted(Qt::black, 0, Qt::DotLine);
-        p.setPen(dotted);
-        p.setBrush(Qt::NoBrush);
-        // A rectangle's outline runs a pixel right of and below its edges.
-        p.drawRect(focus_frame().translated(shift).adjusted(0, 0, -1, -1));
-    }
+    if (hasFocus()) draw_focus_frame(p, focus_frame().translated(shift));
 }
 
 void LayoutButton::keyPressEvent(QKeyEvent* event) {

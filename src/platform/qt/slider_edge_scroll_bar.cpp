@@ -22,8 +22,8 @@ SliderEdgeScrollBar::SliderEdgeScrollBar(QWidget* parent) : QScrollBar(Qt::Verti
 
 bool SliderEdgeScrollBar::Look::same_but_slider(const Look& other) const {
     return bar == other.bar && groove == other.groove && sub_line == other.sub_line &&
-           add_line == other.add_line && state == other.state && palette == other.palette &&
-           direction == other.direction;
+           add_line == other.add_line && state == other.state && scrolls == other.scrolls &&
+           palette == other.palette && direction == other.direction;
 }
 
 SliderEdgeScrollBar::Look SliderEdgeScrollBar::look() const {
@@ -38,6 +38,7 @@ SliderEdgeScrollBar::Look SliderEdgeScrollBar::look() const {
                 part(QStyle::SC_ScrollBarSubLine),
                 part(QStyle::SC_ScrollBarAddLine),
                 option.state,
+                option.maximum > option.minimum,
                 option.palette.cacheKey(),
                 option.direction};
 }

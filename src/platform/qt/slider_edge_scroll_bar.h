@@ -5,12 +5,14 @@
 // by a pixel or less each time. A scroll bar repaints itself whole on every
 // change of its range, and filling its whole height costs more than the
 // rest of a lap (Qt even hands such tall fills to a pool of threads and
-// waits for them). In the program's style the groove and the slider are
-// shaded across the bar, never along it, so a row looks the same wherever
-// the slider is, as long as the slider's ends are not in or next to it:
-// only the rows at the slider's old and new ends, and those between them,
-// need painting. Anything else that changes the bar's look (its size, its
-// state, the mouse over it, a slider held down) repaints it whole.
+// waits for them). In the program's style the groove's pattern is fixed to
+// the bar and the slider is the same across the bar from row to row but
+// for its edges at its ends, so a row looks the same wherever the slider
+// is, as long as the slider's ends are not in or next to it: only the rows
+// at the slider's old and new ends, and those between them, need painting.
+// Anything else that changes the bar's look (its size, its state, a range
+// to scroll appearing or going, the mouse over it, a slider held down)
+// repaints it whole.
 #pragma once
 
 #include <QScrollBar>
@@ -32,6 +34,7 @@ private:
     struct Look {
         QRect bar, groove, slider, sub_line, add_line;
         QStyle::State state;
+        bool scrolls = false;  // a range to scroll through, and a slider shown
         qint64 palette = 0;
         Qt::LayoutDirection direction = Qt::LeftToRight;
         bool same_but_slider(const Look& other) const;

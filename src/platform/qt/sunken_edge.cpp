@@ -2,7 +2,8 @@
 
 #include <QFrame>
 #include <QPainter>
-#include <qdrawutil.h>
+
+#include "platform/qt/classic_edges.h"
 
 namespace kvel {
 
@@ -14,18 +15,18 @@ SunkenLineEdit::SunkenLineEdit(const QString& text, QWidget* parent) : QLineEdit
 void SunkenLineEdit::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     QPainter p(this);
-    qDrawWinPanel(&p, rect(), palette(), true);
+    draw_edge(p, rect(), kSunkenEdge);
 }
 
 void give_sunken_edge(QWidget* box) {
     QPalette palette = box->palette();
-    // The same in every state: a box of a window disabled under a dialog
-    // keeps its look.
+    // A frame draws the edge from these roles. The same in every state: a
+    // box of a window disabled under a dialog keeps its look.
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Dark, QColor(0x808080));   // outer line, top and left
-        palette.setColor(group, QPalette::Shadow, Qt::black);        // inner line, top and left
-        palette.setColor(group, QPalette::Light, Qt::white);         // outer line, bottom and right
-        palette.setColor(group, QPalette::Midlight, QColor(0xC0C0C0));  // inner line, bottom and right
+        palette.setColor(group, QPalette::Dark, QColor(kSunkenEdge.outer_top_left));
+        palette.setColor(group, QPalette::Shadow, QColor(kSunkenEdge.inner_top_left));
+        palette.setColor(group, QPalette::Light, QColor(kSunkenEdge.outer_bottom_right));
+        palette.setColor(group, QPalette::Midlight, QColor(kSunkenEdge.inner_bottom_right));
     }
     box->setPalette(palette);
     if (auto* frame = qobject_cast<QFrame*>(box)) frame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);

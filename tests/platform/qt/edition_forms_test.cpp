@@ -574,6 +574,190 @@ TEST_P(EditionForms, BoxesAndListsHaveTheSunkenEdge) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " edge faults:" << all.str();
 }
 
+// Pixels of a widget's image that should all have one colour.
+struct Area {
+    const char* what;
+    QRect rect;
+    QRgb colour;
+};
+
+void check_areas(const QImage& image, const std::vector<Area>& areas, const std::string& where,
+                 std::vector<std::string>& faults) {
+    for (const Area& a : areas) {
+        int wrong = 0;
+        QRgb seen = 0;
+        for (int y = a.rect.top(); y <= a.rect.bottom(); ++y)
+            for (int x = a.rect.left(); x <= a.rect.right(); ++x)
+                if (const QRgb pixel = image.pixel(x, y) & 0xFFFFFF; pixel != a.colour && wrong++ == 0) seen = pixel;
+        if (wrong > 0) {
+            std::ostringstream out;
+            out << where << " " << a.what << ": " << wrong << " pixels not #" << std::hex << a.colour << " (#" << seen
+                << ")";
+            faults.push_back(out.str());
+        }
+    }
+}
+
+int count_colour(const QImage& image, QRect area, QRgb colour) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == colour;
+    return n;
+}
+
+std::string on_off(const std::string& where, bool on) { return where + (on ? " (on)" : " (off)"); }
+
+// The Setup dialog's check boxes show a white square inside the boxes'
+// sunken edge with a black check mark, its radio buttons a white circle
+// inside the same edge, dark grey over black above and left, white over
+// silver below and right, with a black dot. Disabled under a dialog the
+// window's marks keep their look; a check box disabled itself turns
+// silver with a grey mark.
+TEST_P(EditionForms, CheckBoxesAndRadioButtonsHaveTheClassicMarks) {
+    const FormWindow* setup = platform_->window(FormId::Form4);
+    std::vector<std::string> faults;
+    int checks = 0, radios = 0;
+    std::string first_check;
+    for (const ControlLayout& c : setup->layout().controls) {
+        if (c.kind != ControlKind::CheckBox && c.kind != ControlKind::RadioButton) continue;
+        QWidget* w = widget(FormId::Form4, c.name);
+        const std::string where = setup->layout().name + "." + c.name;
+        const bool check = c.kind == ControlKind::CheckBox;
+        const QRect indicator =
+            check_room(w, check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator);
+        for (bool on : {false, true}) {
+            platform_->set_checked({FormId::Form4, c.name}, on);
+            const QImage image = w->grab().toImage();
+            if (check) {
+                const QRect square(indicator.left(), indicator.top() + (indicator.height() - 13) / 2, 13, 13);
+                for (const std::string& fault : sunken_edge_faults(image, square, 0xFFFFFF))
+                    faults.push_back(on_off(where, on) + " " + fault);
+                const QRect inside = square.adjusted(2, 2, -2, -2);
+                const int mark = count_colour(image, inside, 0x000000);
+                if (on ? mark < 15 : mark > 0)
+                    faults.push_back(on_off(where, on) + ": " + std::to_string(mark) + " black pixels in the square");
+                if (mark + count_colour(image, inside, 0xFFFFFF) != inside.width() * inside.height())
+                    faults.push_back(on_off(where, on) + ": the square not white and black");
+            } else {
+                const QPoint at(indicator.left(), indicator.top() + (indicator.height() - 12) / 2);
+                const QRgb middle = on ? 0x000000 : 0xFFFFFF;
+                check_areas(image,
+                            {{"outer edge at the top", QRect(at + QPoint(4, 0), QSize(4, 1)), 0x808080},
+                             {"outer edge at the left", QRect(at + QPoint(0, 4), QSize(1, 4)), 0x808080},
+                             {"inner edge at the top", QRect(at + QPoint(4, 1), QSize(4, 1)), 0x000000},
+                             {"inner edge at the left", QRect(at + QPoint(1, 4), QSize(1, 4)), 0x000000},
+                             {"outer edge at the bottom", QRect(at + QPoint(4, 11), QSize(4, 1)), 0xFFFFFF},
+                             {"outer edge at the right", QRect(at + QPoint(11, 4), QSize(1, 4)), 0xFFFFFF},
+                             {"inner edge at the bottom", QRect(at + QPoint(4, 10), QSize(4, 1)), 0xC0C0C0},
+                             {"inner edge at the right", QRect(at + QPoint(10, 4), QSize(1, 4)), 0xC0C0C0},
+                             {"circle above the dot", QRect(at + QPoint(3, 3), QSize(6, 1)), 0xFFFFFF},
+                             {"middle", QRect(at + QPoint(5, 4), QSize(2, 4)), middle}},
+                            on_off(where, on), faults);
+            }
+        }
+        ++(check ? checks : radios);
+        if (check && first_check.empty()) first_check = c.name;
+    }
+    EXPECT_EQ(checks, 4);
+    EXPECT_EQ(radios, 3);
+
+    // Disabled: the window under a dialog, then the check box itself.
+    ASSERT_FALSE(first_check.empty());
+    QWidget* w = widget(FormId::Form4, first_check);
+    const QRect indicator = check_room(w, QStyle::SE_CheckBoxIndicator);
+    const QRect inside(indicator.left() + 2, indicator.top() + (indicator.height() - 13) / 2 + 2, 9, 9);
+    platform_->set_checked({FormId::Form4, first_check}, true);
+    platform_->enable_form(FormId::Form4, false);
+    QImage image = w->grab().toImage();
+    EXPECT_EQ(count_colour(image, inside, 0xFFFFFF) + count_colour(image, inside, 0x000000), 81)
+        << first_check << " looks as before while its window is disabled";
+    platform_->enable_form(FormId::Form4, true);
+    platform_->set_enabled({FormId::Form4, first_check}, false);
+    image = w->grab().toImage();
+    EXPECT_GE(count_colour(image, inside, 0x808080), 15) << first_check << " disabled: a grey mark";
+    EXPECT_EQ(count_colour(image, inside, 0x808080) + count_colour(image, inside, 0xC0C0C0), 81)
+        << first_check << " disabled: a grey mark on silver";
+    platform_->set_enabled({FormId::Form4, first_check}, true);
+
+    std::ostringstream all;
+    for (const std::string& f : faults) all << "\n  " << f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all.str();
+}
+
+// Every lap list's scroll bar has raised silver arrow buttons, each with a
+// black triangle pointing its way, on a track of silver and white checks;
+// with more lines than the list shows, a raised silver slider stands at the
+// track's top and the checks below it.
+TEST_P(EditionForms, LapListScrollBarsHaveTheClassicLook) {
+    FormWindow* main = platform_->window(FormId::MainForm);
+    std::vector<std::string> faults;
+    std::string many_lines;
+    for (int lap = 60; lap >= 1; --lap) many_lines += std::to_string(lap) + ": 12.34\r\n";
+    int bars = 0;
+    for (const ControlLayout& c : main->layout().controls) {
+        if (c.kind != ControlKind::MultiEdit) continue;
+        // The 8-entrant edition's spare lists lie outside its window.
+        if (!main->rect().contains(QRect(c.x, c.y, c.w, c.h))) continue;
+        ++bars;
+        QScrollBar* bar = static_cast<QPlainTextEdit*>(widget(FormId::MainForm, c.name))->verticalScrollBar();
+        const int w = bar->width(), h = bar->height();
+        const std::string where = main->layout().name + "." + c.name;
+        auto check_button = [&](const QImage& image, QRect b, bool up, const std::string& which) {
+            check_areas(image,
+                        {{"button's outer line at the left", QRect(b.left(), b.top(), 1, b.height() - 1), 0xC0C0C0},
+                         {"button's inner line at the left", QRect(b.left() + 1, b.top() + 1, 1, b.height() - 3),
+                          0xFFFFFF},
+                         {"button's outer line at the bottom", QRect(b.left(), b.bottom(), b.width(), 1), 0x000000},
+                         {"button's outer line at the right", QRect(b.right(), b.top(), 1, b.height()), 0x000000},
+                         {"button's inner line at the bottom", QRect(b.left() + 1, b.bottom() - 1, b.width() - 2, 1),
+                          0x808080}},
+                        where + " " + which, faults);
+            const QRect face = b.adjusted(2, 2, -2, -2);
+            const QRect upper(face.left(), face.top(), face.width(), face.height() / 2);
+            const QRect lower(face.left(), upper.bottom() + 1, face.width(), face.height() - upper.height());
+            const int top_ink = count_colour(image, upper, 0x000000), bottom_ink = count_colour(image, lower, 0x000000);
+            if (top_ink + bottom_ink < 9 || (up ? top_ink >= bottom_ink : top_ink <= bottom_ink))
+                faults.push_back(where + " " + which + ": no black triangle pointing " + (up ? "up" : "down"));
+        };
+        auto check_track = [&](const QImage& image, int from, int to, const std::string& what) {
+            int wrong = 0;
+            for (int y = from; y <= to; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const QRgb pixel = image.pixel(x, y) & 0xFFFFFF;
+                    const bool checks = (pixel == 0xFFFFFF || pixel == 0xC0C0C0) &&
+                                        (x + 1 == w || pixel != (image.pixel(x + 1, y) & 0xFFFFFF)) &&
+                                        (y == to || pixel != (image.pixel(x, y + 1) & 0xFFFFFF));
+                    wrong += !checks;
+                }
+            if (wrong > 0)
+                faults.push_back(where + " " + what + ": " + std::to_string(wrong) + " pixels out of the checks");
+        };
+
+        platform_->set_text({FormId::MainForm, c.name}, "");
+        QImage image = bar->grab().toImage();
+        check_button(image, QRect(0, 0, w, w), true, "up arrow");
+        check_button(image, QRect(0, h - w, w, w), false, "down arrow");
+        check_track(image, w, h - w - 1, "empty track");
+
+        platform_->set_text({FormId::MainForm, c.name}, many_lines);
+        image = bar->grab().toImage();
+        ASSERT_GT(bar->maximum(), 0) << where;
+        check_areas(image,
+                    {{"slider's outer line at the left", QRect(0, w, 1, 10), 0xC0C0C0},
+                     {"slider's inner line at the left", QRect(1, w + 1, 1, 10), 0xFFFFFF},
+                     {"slider's face", QRect(2, w + 2, w - 4, 10), 0xC0C0C0},
+                     {"slider's inner line at the right", QRect(w - 2, w + 1, 1, 10), 0x808080},
+                     {"slider's outer line at the right", QRect(w - 1, w, 1, 10), 0x000000}},
+                    where, faults);
+        check_track(image, h - w - 4, h - w - 1, "track below the slider");
+        check_button(image, QRect(0, h - w, w, w), false, "down arrow");
+    }
+    EXPECT_GE(bars, 8);
+    std::ostringstream all;
+    for (const std::string& f : faults) all << "\n  " << f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all.str();
+}
+
 // The 1.31b race-time value stands on the line of its caption and unit, as
 // a static text does from the top of its box. (The 1.21b layout places its
 // value box six pixels higher.)
