@@ -92,13 +92,19 @@ private:
     std::string pending_;
 };
 
+// The five devices with COM3 on the pseudo-terminal's slave side and the
+// others nowhere.
+SerialDeviceMap com3_on(const PseudoTerminal& pty) {
+    SerialDeviceMap devices;
+    devices.fill("/nonexistent/ttyKVEL");
+    devices[2] = pty.slave_path();
+    return devices;
+}
+
 TEST(EndToEndSerial, WholeRaceWithTheTermiosPortOnAPseudoTerminal) {
     PseudoTerminal pty;
     ASSERT_TRUE(pty.ok()) << "no pseudo-terminal available";
-    SerialDeviceMap devices;
-    devices.fill("/nonexistent/ttyKVEL");
-    devices[2] = pty.slave_path();  // COM3
-    TermiosSerialPort port(devices);
+    TermiosSerialPort port(com3_on(pty));
     // "s" in READY 1 s after the program began: the start.
     LinkRace r(receiver_settings().race_time(20).low_limit(5).sound_mci(1).com_port(3));
     Scenario& s = r.s;
@@ -160,10 +166,7 @@ TEST(EndToEndSerial, WholeRaceWithTheTermiosPortOnAPseudoTerminal) {
 TEST(EndToEndSerial, StoppedLineOnAPseudoTerminalHoldsNoPass) {
     PseudoTerminal pty;
     ASSERT_TRUE(pty.ok()) << "no pseudo-terminal available";
-    SerialDeviceMap devices;
-    devices.fill("/nonexistent/ttyKVEL");
-    devices[2] = pty.slave_path();  // COM3
-    TermiosSerialPort port(devices);
+    TermiosSerialPort port(com3_on(pty));
     LinkRace r(receiver_settings().low_limit(0).com_port(3));
     Scenario& s = r.s;
     s.sim.serial_override = &port;
@@ -180,13 +183,9 @@ TEST(EndToEndSerial, StoppedLineOnAPseudoTerminalHoldsNoPass) {
     EXPECT_LE(r.longest_clock_gap(r.at_clock(9.5), r.at_clock(14.5)), 30)
         << "only the signals' pauses hold a pass";
     const auto messages = s.sim.find("message");
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].value.rfind("Error 53 in serial_write_line (sending a signal to the timing "
-                                      "receiver): COM3 took no bytes for a second.",
-                                      0),
-              0u)
-        << messages[0].value;
-    EXPECT_EQ(messages[1].value, "The timing receiver is back: COM3 is open again and its passings are taken.");
+    ASSERT_NO_FATAL_FAILURE(expect_lost_then_back(
+        messages, "Error 53 in serial_write_line (sending a signal to the timing receiver): "
+                  "COM3 took no bytes for a second.", "COM3"));
     // The start's mark and release, then the Stop's release alone.
     EXPECT_EQ(signals_received, "9\r\n9\r\n5\r\n5\r\n5\r\n5\r\n");
     EXPECT_TRUE(s.sim.find("error").empty());
@@ -244,14 +243,10 @@ TEST(EndToEndSerial, ReceiverPulledOutMidRaceIsOpenedAgainWhenPluggedBackIn) {
     EXPECT_EQ(after_plugging_in, "9\r\n9\r\n5\r\n5\r\n");
 
     const auto messages = s.sim.find("message");
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].value.rfind("Error 53 in serial_read (reading from the timing receiver): "
-                                      "COM1 reported a line error or was disconnected.",
-                                      0),
-              0u)
-        << messages[0].value;
+    ASSERT_NO_FATAL_FAILURE(expect_lost_then_back(
+        messages, "Error 53 in serial_read (reading from the timing receiver): "
+                  "COM1 reported a line error or was disconnected.", "COM1"));
     EXPECT_LT(messages[0].ms, r.at_clock(8.0) + 5);
-    EXPECT_EQ(messages[1].value, "The timing receiver is back: COM1 is open again and its passings are taken.");
 
     // The start-up's open, the tries while the name led nowhere, about a
     // second apart, and the open once it led to the new line.

@@ -319,15 +319,11 @@ TEST(LinkInRace, StoppedLineHoldsNeitherTheClockNorALap) {
     EXPECT_EQ(r.laps(2), "Goal\r\n01: 10.80\r\n");
     EXPECT_LE(r.longest_clock_gap(), 30) << "only the signal's pause holds a pass";
     const auto messages = r.s.sim.find("message");
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].value.rfind("Error 53 in serial_write_line (sending a signal to the timing "
-                                      "receiver): COM3 took no bytes for a second.",
-                                      0),
-              0u)
-        << messages[0].value;
+    ASSERT_NO_FATAL_FAILURE(expect_lost_then_back(
+        messages, "Error 53 in serial_write_line (sending a signal to the timing receiver): "
+                  "COM3 took no bytes for a second.", "COM3"));
     EXPECT_GE(messages[0].ms, r.at_clock(11.0));
     EXPECT_LT(messages[0].ms, r.at_clock(11.02));
-    EXPECT_EQ(messages[1].value, "The timing receiver is back: COM3 is open again and its passings are taken.");
     EXPECT_EQ(r.s.sim.port.opens, 2);
     // The start's signals, then only the Stop's release, 3 s after the Stop.
     EXPECT_EQ(r.s.sim.port.written(), "9\r\n9\r\n5\r\n5\r\n5\r\n5\r\n");

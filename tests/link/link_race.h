@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "support/scenario.h"
 
 namespace kvel::test {
@@ -20,6 +22,16 @@ inline SettingsBuilder receiver_settings() {
     for (int k = 0; k < 24; ++k) b.entrant(k, "Car" + std::to_string(k + 1), 101 + k);
     b.com_port(3);
     return b;
+}
+
+// The two receiver messages of a port lost and back: the loss, whose text
+// begins with `lost`, then the return of `port`.
+inline void expect_lost_then_back(const std::vector<sim::Record>& messages, const std::string& lost,
+                                  const std::string& port) {
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].value.rfind(lost, 0), 0u) << messages[0].value;
+    EXPECT_EQ(messages[1].value,
+              "The timing receiver is back: " + port + " is open again and its passings are taken.");
 }
 
 // A race started with "s" 1 s after the program began; its race clock counts
