@@ -28,16 +28,37 @@ is_active() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 alive() { kill -0 "$pid" 2>/dev/null; }
 ended() { ! alive; }
 
-# Ends the program through Exit and OK on its question; `fail` (the
-# calling script's) when it does not end with 0.
-exit_through_question() {
-  type_keys e
-  wait_for 10 find_box || fail "no exit question"
-  xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box" 2>/dev/null || true
+# Enter on a box (a question or a message), once it holds the focus.
+press_enter_on() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null || true
   type_keys Return
-  wait_for 10 ended || fail "the program did not end after the exit question"
+}
+
+#   expect_exit_code CODE WHAT
+# Waits for the program to end after WHAT; `fail` (the calling script's)
+# when it does not, or ends with another exit code.
+expect_exit_code() {
+  wait_for 10 ended || fail "the program did not end after $2"
   local status=0
   wait "$pid" || status=$?
   pid=""
-  [ "$status" -eq 0 ] || fail "exit code $status"
+  [ "$status" -eq "$1" ] || fail "exit code $status after $2, not $1"
+}
+
+# Closes the message box with its OK and gives the focus back to the main
+# window.
+close_box() {
+  press_enter_on "$box"
+  wait_for 10 eval '! xdotool search --name "^Korvik Vimo$"' || fail "the message box stays"
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  wait_for 5 is_active "$main" || fail "the main window takes no focus back"
+}
+
+# Ends the program through Exit and OK on its question; `fail` when it
+# does not end with 0.
+exit_through_question() {
+  type_keys e
+  wait_for 10 find_box || fail "no exit question"
+  press_enter_on "$box"
+  expect_exit_code 0 "the exit question"
 }

@@ -96,13 +96,8 @@ wait_for 20 find_main || fail "no settings file: the main window did not appear"
 wait_for 10 find_box || fail "no settings file: no error box"
 [ "$(outer_size)" = "1023x767" ] || fail "no settings file: the main window is $(outer_size) outside behind the error box"
 check_first_frame no_settings
-xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box" 2>/dev/null || true
-type_keys Return
-wait_for 10 ended || fail "no settings file: the program did not end after the error box"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 1 ] || fail "no settings file: exit code $status, not 1"
+press_enter_on "$box"
+expect_exit_code 1 "the error box of a start without a settings file"
 [ -z "$(ls -A no_settings)" ] || fail "no settings file: files were written: $(ls -A no_settings)"
 
 # Settings: 24 entrants, 10 minutes, no minimum lap, announcement of

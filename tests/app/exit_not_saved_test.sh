@@ -57,8 +57,7 @@ wait_for 5 is_active "$main" || fail "the main window does not hold the focus"
 type_keys e
 wait_for 10 find_box || fail "no exit question"
 question="$box"
-xdotool windowactivate --sync "$question" 2>/dev/null || xdotool windowfocus --sync "$question" 2>/dev/null || true
-type_keys Return
+press_enter_on "$question"
 
 # The message is a box of the same caption in place of the question.
 find_message() { find_box && [ "$box" != "$question" ]; }
@@ -75,13 +74,8 @@ message="$box"
 ! wait_for 3 ended || ended_early "with the message still unread"
 [ "$(md5sum < kvel119.dat)" = "$settings_before" ] || fail "the settings file changed"
 
-xdotool windowactivate --sync "$message" 2>/dev/null || xdotool windowfocus --sync "$message" 2>/dev/null || true
-type_keys Return
-wait_for 10 ended || fail "the program did not end after the message was closed"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 1 ] || fail "exit code $status, not 1 for settings that were not saved"
+press_enter_on "$message"
+expect_exit_code 1 "the message that the settings were not saved"
 [ "$(md5sum < kvel119.dat)" = "$settings_before" ] || fail "the settings file changed"
 [ "$(ls -A)" = "kvel119.dat" ] || fail "the folder holds more: $(ls -A)"
 echo "exit not saved test passed"

@@ -48,15 +48,6 @@ wait_for 30 find_main || fail "the main window did not appear"
 wait_for 5 xdotool windowfocus --sync "$main" || fail "the main window takes no focus"
 wait_for 5 is_active "$main" || fail "the main window does not hold the focus"
 
-# The message box beside the windows; closed with its OK once seen.
-close_box() {
-  xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
-  type_keys Return
-  wait_for 10 eval '! xdotool search --name "^Korvik Vimo$"' || fail "the message box stays"
-  xdotool windowfocus --sync "$main" 2>/dev/null || true
-  wait_for 5 is_active "$main" || fail "the main window takes no focus back"
-}
-
 # Setup, OK at once: the settings write passes the limit.
 type_keys t
 setup=""

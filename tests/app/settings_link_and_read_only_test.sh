@@ -58,14 +58,6 @@ setup_ok() {
   type_keys Return
 }
 
-close_box() {
-  xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
-  type_keys Return
-  wait_for 10 eval '! xdotool search --name "^Korvik Vimo$"' || fail "the message box stays"
-  xdotool windowfocus --sync "$main" 2>/dev/null || true
-  wait_for 5 is_active "$main" || fail "the main window takes no focus back"
-}
-
 # A read-only settings file in a writable folder.
 mkdir "$work/read-only"
 settings_file > "$work/read-only/kvel119.dat"

@@ -101,8 +101,7 @@ awk -v late="$late" 'BEGIN { exit !(late < 0.3) }' || fail "the lap after the St
 # came after that; then End and Exit.
 close_boxes() {
   for b in $(xdotool search --name '^Korvik Vimo$'); do
-    xdotool windowactivate --sync "$b" 2>/dev/null || xdotool windowfocus --sync "$b"
-    type_keys Return
+    press_enter_on "$b"
   done
 }
 close_boxes
