@@ -17,6 +17,7 @@ here="$(cd "$(dirname "$0")/../.." && pwd)"
 program="$(realpath "$1")"
 python="${2:-python3}"
 source "$here/tools/drive_on_x.sh"
+source "$here/tests/app/receiver_line.sh"
 run_on_virtual_display "$0" "$program" "$python"
 
 work="$(mktemp -d)"
@@ -33,31 +34,11 @@ fail() {
 # Entrant 0 named Car0 with ID 101, the others unnamed with IDs 102 to 124;
 # no minimum lap; the announcement says the lap counts; the lap time on the
 # clipboard; no sound; the receiver on COM1.
-{
-  printf 'Car0, 101 \r\n'
-  for k in $(seq 1 23); do printf ', %d \r\n' $((101 + k)); done
-  printf ' 600 , 0 \r\n'
-  printf ' 0 , 0 , 1 , 1 , 0 , 0 , 1 \r\n'
-  printf ' 1 ,\r\n'
-} > kvel119.dat
+write_receiver_settings "0 0 1 1 0 0 1"
+start_receiver_line "$python"
 
-coproc LINE { exec "$python" "$here/tests/app/receiver_line.py" "$work/line.log"; }
-read -r -t 10 slave <&"${LINE[0]}" || fail "no pseudo-terminal for the receiver"
-line() {
-  local answer
-  echo "$1" >&"${LINE[1]}"
-  read -r -t 30 answer <&"${LINE[0]}" && [ "$answer" = ok ]
-}
-# What reached the receiver, in hex.
-received() { od -An -tx1 line.log 2>/dev/null | tr -d ' \n'; }
-received_is() { [ "$(received)" = "$1" ]; }
+start_on_receiver_line "$program"
 
-KVEL000_COM1="$slave" "$program" & pid=$!
-wait_for 20 find_main || fail "the main window did not appear"
-wait_for 5 xdotool windowfocus --sync "$main" || fail "the main window takes no focus"
-wait_for 5 is_active "$main" || fail "the main window does not hold the focus"
-
-clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 # Presses KEY for a lap and prints the moment it was pressed and the lap
 # time the program put on the clipboard (an entrant's first lap: its race
 # clock).
