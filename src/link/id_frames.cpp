@@ -1,16 +1,19 @@
 // ID frames from the timing receiver and their translation into command
 // codes.
 //
-// A frame's bytes are taken as they come, over as many passes as they take,
-// so that no pass waits for the line: a frame counts in the pass that takes
-// its third character, at the race clock of the race pass that took its
-// first (when the receiver began to report the passing). A frame begun and
-// then left without a byte for kFrameQuietMs (a stray byte, a line end
-// after a frame, a receiver that stopped mid-frame) is dropped once a pass
-// finds the line quiet after that time; bytes that were already waiting
-// then still belong to it, as they may have come in time while a dialog or
-// the countdown held the loop.
+// A frame's bytes are taken as they come. The pass that takes a frame's
+// first byte holds until its last one comes, and then acts on it: in the
+// state, caption and dialog it found, at its race clock, before any key,
+// click or moment that came after that byte. While it holds, the loop takes
+// no other input, but window messages are processed, the race clock goes on
+// being drawn and waiting output goes out. A frame begun and then left
+// without a byte for kFrameQuietMs (a stray byte, a line end after a frame,
+// a receiver that stopped mid-frame) is dropped once the line is found
+// quiet after that time; bytes that were already waiting then still belong
+// to it, as they may have come in time while a dialog or the countdown held
+// the loop.
 #include <cstdint>
+#include <utility>
 
 #include "link/lost_port.h"
 #include "link/port_control.h"
@@ -27,10 +30,8 @@ constexpr std::size_t kFrameLength = 3;
 
 bool frame_begun(const LinkState& link) { return link.frame_blank || !link.frame_bytes.empty(); }
 
-// A frame is three characters, or a blank and three characters. It carries
-// the race pass that takes its first byte or blank.
-void take_frame_byte(LinkState& link, char byte, std::int64_t now, std::optional<RacePass> pass) {
-    if (!frame_begun(link)) link.frame_pass = pass;
+// A frame is three characters, or a blank and three characters.
+void take_frame_byte(LinkState& link, char byte, std::int64_t now) {
     if (!frame_begun(link) && byte == ' ') {
         link.frame_blank = true;
     } else {
@@ -44,7 +45,7 @@ void take_frame_byte(LinkState& link, char byte, std::int64_t now, std::optional
 // lets go of a line error flagged while nothing was being read; once it has
 // begun, the frame is being read, and a line error flagged since its last
 // byte is reported.
-bool collect_frame(Program& prog, std::optional<RacePass> pass) {
+bool collect_frame(Program& prog) {
     LinkState& link = prog.link;
     if (!prog.p.serial().is_open()) {
         drop_partial_frame(link);
@@ -56,7 +57,7 @@ bool collect_frame(Program& prog, std::optional<RacePass> pass) {
         LineError error = LineError::None;
         switch (prog.p.serial().poll_byte(byte, error)) {
             case SerialStatus::Ok:
-                take_frame_byte(link, static_cast<char>(byte), prog.p.now_ms(), pass);
+                take_frame_byte(link, static_cast<char>(byte), prog.p.now_ms());
                 break;
             case SerialStatus::LineError:
                 lose_port_to_line_error(prog, kReadPlace, error);
@@ -75,19 +76,31 @@ void drop_partial_frame(LinkState& link) {
     link.frame_bytes.clear();
     link.frame_blank = false;
     link.frame_drop_ms.reset();
-    link.frame_pass.reset();
 }
 
-bool read_id_frame(Program& prog, std::optional<RacePass> pass) {
+bool read_id_frame(Program& prog) {
     if (prog.opt.com_port < 1) return false;
-    if (!pass) prog.link.frame_pass.reset();
     tend_lost_port(prog);
     hand_over_output(prog);
-    if (!collect_frame(prog, pass)) return false;
-    prog.link.rx_id_text = prog.link.frame_bytes;
-    prog.link.rx_id_pass = prog.link.frame_pass;
+    if (!collect_frame(prog)) return false;
+    prog.link.rx_id_text = std::move(prog.link.frame_bytes);
     drop_partial_frame(prog.link);
     return true;
+}
+
+bool id_frame_begun(const Program& prog) { return frame_begun(prog.link); }
+
+bool take_id_frame(Program& prog, const FrameHoldTick& tick) {
+    bool whole = read_id_frame(prog);
+    while (!whole && id_frame_begun(prog)) {
+        // Only the link and the holding loop's own moment end the wait:
+        // keys and clicks are left in their queues.
+        WakeUp wake{.at_ms = tick ? tick() : std::nullopt};
+        wake_for_link(prog, wake);
+        prog.p.process_messages(wake);
+        whole = read_id_frame(prog);
+    }
+    return whole;
 }
 
 void decode_received_id(Program& prog) {
@@ -96,14 +109,12 @@ void decode_received_id(Program& prog) {
     if (prog.link.rx_id == static_cast<float>(START_ID)) {
         // Assigned as a Text: GCC 12 misreads a literal assigned here (-Wrestrict).
         prog.command_code = Text("s");
-        prog.clock.frame_pass = prog.link.rx_id_pass;
         return;
     }
     if (prog.link.rx_id == static_cast<float>(SOUND_CHECK_ID)) {
-        cue_receiver_check(prog);  // the code, and the clock it carries, stay
+        cue_receiver_check(prog);  // the code stays
         return;
     }
-    prog.clock.frame_pass = prog.link.rx_id_pass;
     for (int m = 0; m < prog.ed.entrant_count; ++m) {
         if (prog.ent.entrant_id[static_cast<std::size_t>(m)] == prog.link.rx_id) {
             prog.command_code = number_text(static_cast<float>(m)).substr(1);

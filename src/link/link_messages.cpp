@@ -63,9 +63,4 @@ void show_receiver_back(Program& prog) {
                             " is open again and its passings are taken.");
 }
 
-void show_write_stall(Program& prog, const LinkPlace& place) {
-    show(prog, kErrorLine, place.routine, place.doing,
-         configured_port_name(prog) + " took no bytes for a second", kPortClosed);
-}
-
 }  // namespace kvel

@@ -31,9 +31,6 @@ void show_open_failure(Program& prog, std::string_view routine, std::string_view
 // A line error or lost device during a read or write: error 61, 27 or 53.
 void show_line_failure(Program& prog, const LinkPlace& place, LineError error);
 
-// The port took no bytes for too long (error 53).
-void show_write_stall(Program& prog, const LinkPlace& place);
-
 // A lost port is open again and has stayed open.
 void show_receiver_back(Program& prog);
 

@@ -27,11 +27,6 @@ void lose_port_to_line_error(Program& prog, const LinkPlace& place, LineError er
     let_go(prog);
 }
 
-void lose_port_to_write_stall(Program& prog, const LinkPlace& place) {
-    if (!loss_already_reported(prog.link)) show_write_stall(prog, place);
-    let_go(prog);
-}
-
 void tend_lost_port(Program& prog) {
     LinkState& link = prog.link;
     if (!link.reopen_ms && !link.back_notice_ms) return;

@@ -1,5 +1,5 @@
 // A port that was open and failed under a read or write (a line error, an
-// unplugged adapter, a port that takes no bytes): it is let go, the race goes
+// unplugged adapter): it is let go, the race goes
 // on from keys and buttons, and the same device is tried again about once a
 // second until it opens. Once it has stayed open for a second the operator
 // is told the receiver is back.
@@ -20,8 +20,6 @@ struct Program;
 
 // The port failed under a read (or the discard after an open) or a write.
 void lose_port_to_line_error(Program& prog, const LinkPlace& place, LineError error);
-// The port took no byte of waiting output for too long.
-void lose_port_to_write_stall(Program& prog, const LinkPlace& place);
 
 // At every frame step of a pass: the try to open a lost port again, and the
 // message that it is back, each when its moment has come. Never waits.

@@ -21,7 +21,7 @@ void drop_partial_frame(LinkState& link);
 // Output still waiting for the port is gone.
 void drop_pending_output(LinkState& link);
 // Offers the waiting output to the port without waiting; loses the port to
-// a line error, or when it has taken no byte of it for kSerialGiveUpMs.
+// a line error.
 void hand_over_output(Program& prog);
 
 }  // namespace kvel

@@ -7,7 +7,9 @@
 // it again; a port that was open and was lost is tried again by itself.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,12 +21,12 @@ namespace kvel {
 
 struct Program;
 
-// How long a read waits without progress before it gives up, and how long
-// output may wait without the port taking a byte before the port counts as
-// lost.
+// How long a read waits without progress before it gives up.
 inline constexpr int kSerialGiveUpMs = 1000;
-// Output the port did not take is offered again this often.
+// Output the port did not take is offered again this often; at most this
+// many lines wait for it (four signals of two lines each).
 inline constexpr int kOutputRetryMs = 10;
+inline constexpr std::size_t kOutputQueueLines = 8;
 // A frame begun and then left this long without a byte is dropped.
 inline constexpr int kFrameQuietMs = 100;
 // A lost port is tried again this often, and is announced back once it has
@@ -53,32 +55,41 @@ Text serial_read(Program& prog, int n);
 // The text and CR LF, behind the output that still waits, no sooner than
 // gap_ms after the line before it has been wholly handed over; nothing
 // while no port is open. Never waits: what the port does not take at once
-// waits with the link and is offered again by later passes. A line error,
-// or a port that takes no byte of waiting output for kSerialGiveUpMs,
-// shows its message and closes the port, which is then tried again by
-// itself.
+// waits with the link and is offered again by later passes, however long
+// the line takes none (beyond kOutputQueueLines waiting lines the oldest
+// not yet begun is dropped). A line error shows its message and closes the
+// port, which is then tried again by itself.
 void serial_write_line(Program& prog, std::string_view text, int gap_ms = 0);
 // Closes the port (Setup, exit); output still waiting is dropped, and a
 // lost port is no longer tried again.
 void close_all_channels(Program& prog);
 void discard_waiting_input(Program& prog);
 
-// The frame step of a pass, with a port configured: first a lost port is
-// tried again or announced back when its moment has come, and waiting
-// output is offered; then the bytes that wait are taken, up to the end of
-// one frame. True when a frame is whole: it is then in rx_id_text.
-// Otherwise rx_id_text keeps the last frame, and a frame begun waits for its
-// other bytes in later passes. Never waits for the line.
-//
-// `pass` is the race-loop pass that reads, empty in every other loop and
-// dialog. A frame whose first byte (or blank) a race pass takes carries that
-// pass (its clock, and whether the race was closing) into rx_id_pass when
-// it is whole; a pass of another loop takes it from a begun frame, so that
-// no frame carries a pass into another run of the race loop.
-bool read_id_frame(Program& prog, std::optional<RacePass> pass = std::nullopt);
+// One look at the line for the frame step, with a port configured: first a
+// lost port is tried again or announced back when its moment has come, and
+// waiting output is offered; then the bytes that wait are taken, up to the
+// end of one frame. True when a frame is whole: it is then in rx_id_text.
+// Otherwise rx_id_text keeps the last frame, and a frame begun (see
+// id_frame_begun) waits for its other bytes. Never waits for the line.
+bool read_id_frame(Program& prog);
+// Whether a frame's first byte (or leading blank) has been taken and its
+// other bytes have not all come.
+bool id_frame_begun(const Program& prog);
+
+// What a loop does while a frame holds its pass (the race loop draws its
+// running clock); it gives the now_ms moment at which it has to run again,
+// or none.
+using FrameHoldTick = std::function<std::optional<std::int64_t>()>;
+
+// The frame step of a pass. A frame whose first byte the pass takes holds
+// the pass until the frame is whole or dropped, so that the frame is acted
+// on in the state the pass found, and at its clock: meanwhile window
+// messages are processed (keys and clicks wait in their queues, to be taken
+// in order once the frame has been acted on), waiting output goes out, and
+// `tick` runs whenever its moment comes. True when a frame is whole.
+bool take_id_frame(Program& prog, const FrameHoldTick& tick = nullptr);
 // rx_id_text into rx_id and command_code ("s", an entrant code, or empty),
-// which then carries the frame's race pass (clock.frame_pass); or the
-// receiver-check cue.
+// or the receiver-check cue.
 void decode_received_id(Program& prog);
 
 // The earliest now_ms moment at which the link needs a pass although

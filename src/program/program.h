@@ -50,18 +50,10 @@ struct ClockState {
     std::int64_t race_start_ms = 0;
     std::int64_t beep_start_ms = 0;
     float race_clock = 0;
-    // The race pass that took the first byte of the ID frame whose code the
-    // pass holds, when that was an earlier race pass; empty when the code
-    // belongs to the pass itself.
-    std::optional<RacePass> frame_pass;
     Text clock_hh = "00", clock_mm = "00", clock_ss = "00", clock_cc = "00";
     Text start_time_text;
     float countdown_tick = 0;
     float start_delay = 0;
-
-    // The race clock that the pass's command code carries: a frame's code
-    // that of the pass that took its first byte, any other the pass's own.
-    float code_clock() const { return frame_pass ? frame_pass->race_clock : race_clock; }
 };
 
 // The marks sent to the timing receiver at the start, the time-up and the
@@ -73,41 +65,37 @@ struct SignalStates {
     float stop_clock = 0;
 };
 
-// A line of output the port has not taken yet, and how long after the line
-// before it has been handed over it may go (the second copy of a signal).
+// A line of output the port has not taken yet (its bytes still to go), how
+// long after the line before it has been handed over it may go (the second
+// copy of a signal), and whether the port has taken part of it.
 struct PendingLine {
     Text bytes;
     int gap_ms = 0;
+    bool begun = false;
 };
 
 // The timing link: the port configured before Setup, the last ID frame
 // received, the frame whose bytes are still coming in, output the port has
-// not taken yet, and a port lost to a line error, an unplugged device or a
-// line that takes no bytes while it is tried again. Whether a port is open
+// not taken yet, and a port lost to a line error or an unplugged device
+// while it is tried again. Whether a port is open
 // is the serial port's own is_open. The moments are now_ms values; an empty
 // one is not due.
 struct LinkState {
     float prev_com_port = 0;
     Text rx_id_text;
     float rx_id = 0;
-    // The race pass the last frame read carries (see ClockState::frame_pass).
-    std::optional<RacePass> rx_id_pass;
 
-    // The frame being collected over passes: its characters so far, whether
-    // a leading blank was taken, when it is dropped if the line is then
-    // quiet, and the race pass that took its first byte (or blank), kept
-    // only while race passes follow one another.
+    // The frame being collected: its characters so far, whether a leading
+    // blank was taken, and when it is dropped if the line is then quiet.
     Text frame_bytes;
     bool frame_blank = false;
     std::optional<std::int64_t> frame_drop_ms;
-    std::optional<RacePass> frame_pass;
 
-    // Output waiting for the port, oldest first; when the last line was
-    // wholly handed over; the last moment the port took a byte of it (or it
-    // began to wait); and the next moment a pass should offer it again.
+    // Output waiting for the port, oldest first (at most kOutputQueueLines
+    // lines); when the last line was wholly handed over; and the next moment
+    // a pass should offer it again.
     std::deque<PendingLine> output;
     std::int64_t output_line_done_ms = 0;
-    std::optional<std::int64_t> output_progress_ms;
     std::optional<std::int64_t> output_due_ms;
 
     // A port that was open and was lost: the next try to open it again,

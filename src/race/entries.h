@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "link/serial_link.h"
 #include "shared/race_types.h"
 
 namespace kvel {
@@ -29,12 +30,11 @@ Entry enter_race_over(Program& prog);
 // One polling pass: key, one ID frame, one button event; last writer wins.
 // Its message processing sleeps until input comes, the link needs a pass,
 // or `loop_due_ms` (a now_ms moment; none when the loop's own state cannot
-// change without input) has come. `race_pass` is the race loop's pass (none
-// in the other loops): a frame's code then carries the pass that took the
-// frame's first byte (clock.frame_pass), its clock and whether the race was
-// closing.
-void polling_pass(Program& prog, std::optional<std::int64_t> loop_due_ms,
-                  std::optional<RacePass> race_pass = std::nullopt);
+// change without input) has come. A frame whose first byte the pass takes
+// holds it until the frame is whole or dropped (take_id_frame), running
+// `hold_tick` meanwhile; the key the pass took stays, and a click that came
+// meanwhile waits for the next pass.
+void polling_pass(Program& prog, std::optional<std::int64_t> loop_due_ms, const FrameHoldTick& hold_tick = nullptr);
 
 // The command bar of a running race (also used by the resume).
 void set_running_buttons(Program& prog);

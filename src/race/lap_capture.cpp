@@ -1,7 +1,5 @@
 #include "race/lap_capture.h"
 
-#include <algorithm>
-
 #include "program/program.h"
 
 namespace kvel {
@@ -59,10 +57,7 @@ void capture_lap(Program& prog) {
     if (t.finished[e] == 1) return;
 
     const int laps = nearest_whole(t.laps[e]);
-    // A frame's passing carries the clock of the pass that took its first
-    // byte, but never falls before the entrant's last lap (one keyed while
-    // the frame's bytes came in).
-    const float clock = std::max(prog.clock.code_clock(), t.lap_clock[e][laps]);
+    const float clock = prog.clock.race_clock;
     // The lap table holds LAP_CAPACITY laps; a passing beyond it is ignored
     // like a rejected one.
     if (laps >= prog.ed.lap_capacity) return;
@@ -84,10 +79,7 @@ void capture_lap(Program& prog) {
     // The new lines go on top of the list and of its box; the older lines
     // stay where they are.
     Text new_lines = lap_number_text(t.laps[e]) + ": " + lap_time_text(lap_time) + "\r\n";
-    // A frame's passing is a finish when the race was closing in the pass
-    // that took its first byte, as its clock is that pass's.
-    const std::optional<RacePass>& frame_pass = prog.clock.frame_pass;
-    if (frame_pass ? frame_pass->closing : prog.p.get_text(prog.ctl.start) == kCaptionEnd) {
+    if (prog.p.get_text(prog.ctl.start) == kCaptionEnd) {
         t.finished[e] = 1;
         new_lines.insert(0, "Goal\r\n");
     }

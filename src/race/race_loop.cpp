@@ -37,15 +37,40 @@ void apply_race_time_limit(Program& prog) {
     if (clock - static_cast<long double>(TIME_UP_BEEP_S) < race_time) cue_time_up_beep(prog);
 }
 
-// The four clock texts and the clock line made from them.
+Text clock_line_of(const ClockTexts& t) { return format_using("@:@:@'@", {t.hh, t.mm, t.ss, t.cc}); }
+
+// The four clock texts of the pass and the clock line made from them.
 Text make_clock_texts(Program& prog) {
     ClockTexts t = clock_texts(prog.clock.race_clock);
+    Text line = clock_line_of(t);
     prog.clock.clock_cc = std::move(t.cc);
     prog.clock.clock_ss = std::move(t.ss);
     prog.clock.clock_mm = std::move(t.mm);
     prog.clock.clock_hh = std::move(t.hh);
-    return format_using("@:@:@'@", {prog.clock.clock_hh, prog.clock.clock_mm, prog.clock.clock_ss, prog.clock.clock_cc});
+    return line;
 }
+
+// The clock line shown while a frame holds a pass: the clock runs on and is
+// drawn at every step, while the pass keeps its own clock and texts.
+class HeldClock {
+public:
+    explicit HeldClock(Program& prog) : prog_(prog) {}
+    std::optional<std::int64_t> tick() {
+        const std::int64_t now = prog_.p.now_ms();
+        const float clock = race_clock_at(now, prog_.clock.race_start_ms);
+        if (clock != shown_) {
+            line_ = clock_line_of(clock_texts(clock));
+            shown_ = clock;
+        }
+        prog_.p.print_at(10, 2, line_);
+        return next_clock_step_ms(now, prog_.clock.race_start_ms);
+    }
+
+private:
+    Program& prog_;
+    std::optional<float> shown_;
+    Text line_;
+};
 
 // Whether this pass's clock is more than RELEASE_DELAY_S past the Stop.
 bool stop_release_due(const Program& prog) {
@@ -86,7 +111,7 @@ void stop_race(Program& prog) {
     prog.p.set_text(prog.ctl.start, kCaptionEnd);
     if (prog.opt.com_port >= 1) {
         prog.signal.stop_state = SIGNAL_MARKED;
-        prog.signal.stop_clock = prog.clock.code_clock();
+        prog.signal.stop_clock = prog.clock.race_clock;
         send_signal(prog, SIGNAL_MARK);
     }
     cue_stop(prog);
@@ -100,6 +125,8 @@ Entry race_loop(Program& prog) {
     // hundredth keep those of the first, and print the same clock line.
     std::optional<float> texts_clock;
     Text clock_line;
+    HeldClock held_clock(prog);
+    const FrameHoldTick hold_tick = [&held_clock] { return held_clock.tick(); };
     for (;;) {
         const std::int64_t now = p.now_ms();
         prog.clock.race_clock = race_clock_at(now, prog.clock.race_start_ms);
@@ -117,8 +144,7 @@ Entry race_loop(Program& prog) {
         // never sleeps past a step, so the clock of a pass is still the
         // clock of the moment its input came.
         const std::int64_t due = stop_release_due(prog) ? now : next_clock_step_ms(now, prog.clock.race_start_ms);
-        const RacePass pass{prog.clock.race_clock, p.get_text(prog.ctl.start) == kCaptionEnd};
-        polling_pass(prog, due, pass);
+        polling_pass(prog, due, hold_tick);
         release_stop_mark(prog);
 
         Text& code = prog.command_code;

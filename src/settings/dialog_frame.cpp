@@ -55,8 +55,10 @@ DialogExit run_dialog_frame(Program& prog, const DialogFrame& frame) {
         if (frame.reads_frames) wake_for_link(prog, wake);
         p.process_messages(wake);
         prog.command_code.clear();
+        // A click that came while a frame held the pass waits for the next.
+        const bool event_waiting = p.event_pending();
         if (frame.before_event) frame.before_event();
-        if (p.event_pending()) p.do_events();
+        if (event_waiting) p.do_events();
         if (!p.form_exists(frame.form)) {
             short_path(prog);
             return DialogExit::WindowGone;

@@ -42,11 +42,13 @@ void fill(Program& prog, int rows) {
 }
 
 // Reads one waiting ID frame and shows it; nothing is translated, so a
-// start or receiver-check code does nothing here.
+// start or receiver-check code does nothing here. A window closed while the
+// frame came in shows nothing.
 void show_received_id(Program& prog) {
-    if (!read_id_frame(prog)) return;  // reads only with a port and input waiting
-    if (text_to_number(prog.link.rx_id_text) <= kLargestShownId)
-        prog.p.set_text(name_id_controls(prog.ed.id).rx_display, prog.link.rx_id_text);
+    if (!take_id_frame(prog)) return;  // reads only with a port and input waiting
+    const ControlRef& display = name_id_controls(prog.ed.id).rx_display;
+    if (text_to_number(prog.link.rx_id_text) <= kLargestShownId && prog.p.form_exists(display.form))
+        prog.p.set_text(display, prog.link.rx_id_text);
 }
 
 struct RefusedName {

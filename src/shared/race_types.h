@@ -47,14 +47,6 @@ inline constexpr std::string_view kCaptionStart = "Start(S+)", kCaptionStop = "S
                                   kCaptionEnd = "End (S+)", kCaptionCountStart = "CountStart(C.)",
                                   kCaptionPositionVoice = "Position/Voice(C.)";
 
-// A race-loop pass as a passing reported in it sees it: its race clock,
-// and whether the race was closing (its start button reading "End (S+)"),
-// so that the passing is a finish.
-struct RacePass {
-    float race_clock = 0;
-    bool closing = false;
-};
-
 // Error numbers shown with a failure.
 inline constexpr int kErrorPortOpen = 60, kErrorQueue = 61, kErrorBreak = 27, kErrorLine = 53;
 

@@ -8,8 +8,8 @@
 // the port has read the one before, as from a slow line, and is readable
 // before the port looks again; so the program takes each piece in the pass
 // that sees it, whatever the real timing, and a frame sent in two pieces
-// counts in the pass that takes its last byte, at the clock of the pass
-// that took its first.
+// holds the pass that took its first byte until its last one comes, and
+// counts at that pass's clock.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -158,36 +158,43 @@ TEST(EndToEndSerial, WholeRaceWithTheTermiosPortOnAPseudoTerminal) {
 }
 
 // A receiver whose line stops taking bytes (the pseudo-terminal's output
-// stopped, as flow control does): the Stop's mark cannot be written, yet no
-// pass waits for the line, so a lap keyed just after the Stop carries its
-// true time. A second later the port counts as lost and the mark is
-// dropped; the port is opened again by itself, and once the line runs the
-// Stop's release goes out on it.
-TEST(EndToEndSerial, StoppedLineOnAPseudoTerminalHoldsNoPass) {
+// stopped, as flow control does) from before the start, while it goes on
+// sending passings: the port stays open and nothing is said about it, every
+// passing is read, the clock never waits, and the signals the line could
+// not take reach the receiver in order once it runs.
+TEST(EndToEndSerial, StoppedLineOnAPseudoTerminalHoldsNoPassAndLosesNoPassing) {
     PseudoTerminal pty;
     ASSERT_TRUE(pty.ok()) << "no pseudo-terminal available";
     TermiosSerialPort port(com3_on(pty));
     LinkRace r(receiver_settings().low_limit(0).com_port(3));
     Scenario& s = r.s;
     s.sim.serial_override = &port;
-    s.sim.at(r.at_clock(9.0), [&pty](sim::SimPlatform&) { pty.stop_output(); });
+    s.sim.at(r.at_clock(-0.5), [&pty](sim::SimPlatform&) { pty.stop_output(); });
+    for (int k = 0; k < 40; ++k) {  // 20 passings a second
+        s.sim.at(r.at_clock(1.5 + 0.05 * k), [&pty](sim::SimPlatform&) {
+            pty.send("105");
+            pty.wait_until_slave_sees_input();
+        });
+    }
     r.key_at_clock(10.0, "s");  // Stop
-    r.key_at_clock(10.05, "3");
+    s.sim.at(r.at_clock(10.1), [&pty](sim::SimPlatform&) {
+        pty.send("105");
+        pty.wait_until_slave_sees_input();
+    });
+    r.key_at_clock(10.2, "3");
     s.sim.at(r.at_clock(11.5), [&pty](sim::SimPlatform&) { pty.restart_output(); });
     std::string signals_received;
-    s.sim.at(r.at_clock(14.5), [&](sim::SimPlatform&) { signals_received = pty.receive(18, 200); });
+    s.sim.at(r.at_clock(14.5), [&](sim::SimPlatform&) { signals_received = pty.receive(24, 200); });
 
     EXPECT_EQ(r.run_until_clock(15.0), 0);
 
-    EXPECT_EQ(r.last_text("EDIT4"), "Goal\r\n01: 10.05\r\n");
-    EXPECT_LE(r.longest_clock_gap(r.at_clock(9.5), r.at_clock(14.5)), 30)
+    EXPECT_EQ(r.last_text("EDIT5").substr(0, 28), "Goal\r\n41: 06.65\r\n40: 00.05\r\n");
+    EXPECT_EQ(r.last_text("EDIT4"), "Goal\r\n01: 10.20\r\n");
+    EXPECT_LE(r.longest_clock_gap(r.at_clock(1.0), r.at_clock(14.5)), 30)
         << "only the signals' pauses hold a pass";
-    const auto messages = s.sim.find("message");
-    ASSERT_NO_FATAL_FAILURE(expect_lost_then_back(
-        messages, "Error 53 in serial_write_line (sending a signal to the timing receiver): "
-                  "COM3 took no bytes for a second.", "COM3"));
-    // The start's mark and release, then the Stop's release alone.
-    EXPECT_EQ(signals_received, "9\r\n9\r\n5\r\n5\r\n5\r\n5\r\n");
+    EXPECT_TRUE(s.sim.find("message").empty());
+    // The start's mark and release, then the Stop's mark and release.
+    EXPECT_EQ(signals_received, "9\r\n9\r\n5\r\n5\r\n9\r\n9\r\n5\r\n5\r\n");
     EXPECT_TRUE(s.sim.find("error").empty());
 }
 

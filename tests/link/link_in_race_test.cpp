@@ -47,97 +47,145 @@ TEST(LinkInRace, FrameTakesALapAtTheClockOfThePassThatTookItsFirstByte) {
     for (int e : {0, 1, 2, 3, 5}) EXPECT_EQ(r.laps(e), "") << e;
 }
 
-// A frame whose first byte a pass outside this run of the race loop took
-// (READY before the start, RACE_OVER before a resume) carries no clock from
-// there: neither the last race's clock nor the one before the resume. It
-// counts at the clock of the race pass that completes it.
-TEST(LinkInRace, FrameBegunOutsideTheRunningRaceCarriesNoClockFromThere) {
+// What comes after a frame's first byte (a key, a click, a dialog button,
+// the time-up) waits until the frame is whole: the frame is acted on in the
+// state, caption and dialog its first byte found, at that pass's clock, and
+// what waited follows in order. A frame that never comes whole is dropped
+// after 100 ms without a byte, and what waited follows then. Entrant 4 has
+// ID 105; the times are race clocks (before the start, from the instant the
+// race would start).
+TEST(LinkInRace, WhatComesAfterAFramesFirstByteWaitsForTheFrame) {
+    struct Input {
+        double clock;
+        char kind;  // 'b' bytes on the line, 'k' keys, 'm' a main-window click, 'n' a Name/ID click
+        std::string what;
+    };
     struct Case {
         const char* name;
-        std::vector<std::pair<double, std::string>> keys, bytes;  // at race clocks of the first race
-        std::string laps;  // entrant 4's after the frame
+        bool start;  // the race starts at clock 0
+        std::vector<Input> inputs;
+        std::string entrant4, entrant3, entrant2;  // lap lists
+        std::vector<std::string> captions;         // of the start button
+        std::string written;                       // signals on the line
+        float race_time = 600;
+        bool clock_drawn = false;  // the race runs while the frame holds its pass
     };
+    const std::string start = "9\r\n9\r\n5\r\n5\r\n", mark = "9\r\n9\r\n", release = "5\r\n5\r\n";
     const Case cases[] = {
-        // Race A ends at 21.00; its clock is left standing through the reset
-        // and READY. Race B starts at A's 23.05 and its first pass is at
-        // 1.02, after the start's release.
-        {"begun in READY, the rest during the start",
-         {{20.0, "s"}, {21.0, "s"}, {22.0, "r"}, {23.05, "s"}},
-         {{23.0, "1"}, {23.1, "05"}},
-         "01: 01.02\r\n"},
-        // The End takes the frame's first byte; the race is resumed before
-        // its rest comes.
-        {"begun at the End, the rest after the resume",
-         {{10.0, "s"}, {11.0, "s"}, {11.03, "s"}},
-         {{11.0, "1"}, {11.06, "05"}},
-         "01: 11.06\r\n"},
+        // READY drops entrant codes; the start keyed meanwhile follows.
+        {"READY: an entrant's frame, then Start keyed",
+         false,
+         {{0.50, 'b', "1"}, {0.51, 'k', "s"}, {0.55, 'b', "05"}},
+         "", "", "",
+         {"Stop(S+)"},
+         start},
+        // In Name/ID a start/stop frame is only shown (not even that above
+        // 128); its OK, clicked meanwhile, closes the dialog and nothing starts.
+        {"Name/ID: a start/stop frame, then OK",
+         false,
+         {{0.20, 'k', "n"}, {0.50, 'b', "2"}, {0.51, 'n', "BUTTON36"}, {0.55, 'b', "01"}},
+         "", "", "",
+         {},
+         ""},
+        // The Stop begun 35 ms before the time-up, whole 25 ms after it:
+        // a Stop, then the time-up, each with its mark and its release.
+        {"RUNNING: a start/stop frame across the time-up",
+         true,
+         {{59.965, 'b', "2"}, {60.025, 'b', "01"}},
+         "", "", "",
+         {"Stop(S+)", "End (S+)", "End (S+)"},
+         start + mark + mark + release + release,
+         60,
+         true},
+        // A lap keyed or clicked meanwhile counts after the frame's lap.
+        {"RUNNING: a lap keyed",
+         true,
+         {{30.0, 'b', "1"}, {30.02, 'k', "3"}, {30.06, 'b', "05"}},
+         "01: 30.00\r\n", "01: 30.06\r\n", "",
+         {"Stop(S+)"},
+         start,
+         600,
+         true},
+        {"RUNNING: a lap button clicked",
+         true,
+         {{30.0, 'b', "1"}, {30.03, 'm', "BUTTON3"}, {30.06, 'b', "05"}},
+         "01: 30.00\r\n", "", "01: 30.06\r\n",
+         {"Stop(S+)"},
+         start,
+         600,
+         true},
+        // The frame begun while closing is the entrant's finish; the End
+        // keyed meanwhile follows it.
+        {"CLOSING: an entrant's frame, then End keyed",
+         true,
+         {{10.0, 'k', "s"}, {20.0, 'b', "1"}, {20.02, 'k', "s"}, {20.05, 'b', "05"}},
+         "Goal\r\n01: 20.00\r\n", "", "",
+         {"Stop(S+)", "End (S+)", "Start(S+)"},
+         start + mark + release,
+         600,
+         true},
+        // The frame resumes the race; the Reset keyed meanwhile then does
+        // nothing in the running race, and the laps stay.
+        {"RACE_OVER: a start/stop frame, then Reset keyed",
+         true,
+         {{5.0, 'b', "105"}, {10.0, 'k', "s"}, {11.0, 'k', "s"}, {12.0, 'b', "2"}, {12.02, 'k', "r"},
+          {12.05, 'b', "01"}},
+         "01: 05.00\r\n", "", "",
+         {"Stop(S+)", "End (S+)", "Start(S+)", "Stop(S+)"},
+         start + mark + release},
+        // A byte whose frame never comes whole holds a lap keyed meanwhile
+        // until it is dropped.
+        {"RUNNING: a stray byte, then a lap keyed",
+         true,
+         {{40.0, 'b', "1"}, {40.02, 'k', "3"}},
+         "", "01: 40.10\r\n", "",
+         {"Stop(S+)"},
+         start,
+         600,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LinkRace r(receiver_settings().low_limit(0));
-        for (const auto& [clock, key] : c.keys) r.key_at_clock(clock, key);
-        for (const auto& [clock, bytes] : c.bytes) r.frame_at_clock(clock, bytes);
-        r.run_until_clock(30.0);
-        EXPECT_EQ(r.laps(4), c.laps);
+        LinkRace r(receiver_settings().race_time(c.race_time).low_limit(0), c.start);
+        for (const Input& in : c.inputs) {
+            const std::int64_t at = r.at_clock(in.clock);
+            if (in.kind == 'b') r.s.sim.serial_at(at, in.what);
+            if (in.kind == 'k') r.s.sim.key_at(at, in.what);
+            if (in.kind == 'm') r.s.sim.click_at(at, FormId::MainForm, in.what);
+            if (in.kind == 'n') r.s.sim.click_at(at, FormId::Form3, in.what);
+        }
+        EXPECT_EQ(r.run_until_clock(70.0), 0);
+
+        EXPECT_EQ(r.laps(4), c.entrant4);
+        EXPECT_EQ(r.laps(3), c.entrant3);
+        EXPECT_EQ(r.laps(2), c.entrant2);
+        EXPECT_EQ(r.captions(), c.captions);
+        EXPECT_EQ(r.s.sim.port.written(), c.written);
+        if (c.clock_drawn) {
+            // From the frame's first byte to its last, or to its drop.
+            std::vector<double> bytes;
+            for (const Input& in : c.inputs)
+                if (in.kind == 'b') bytes.push_back(in.clock);
+            const double held_until = bytes.size() > 1 ? bytes.back() : bytes.front() + 0.1;
+            EXPECT_LE(r.longest_clock_gap(r.at_clock(bytes.front()), r.at_clock(held_until)), 10)
+                << "the clock ran on while the frame held the pass";
+        }
     }
 }
 
-// A click in the pass that completes a frame replaces the frame's code, and
-// its lap carries that pass's own clock.
-TEST(LinkInRace, ClickThatReplacesAFramesCodeCarriesItsOwnPassesClock) {
-    LinkRace r(receiver_settings());
-    r.frame_at_clock(40.0, "1");
-    r.frame_at_clock(40.06, "05");
-    r.s.sim.click_at(r.at_clock(40.06), FormId::MainForm, "BUTTON4");  // entrant 3's lap button
-    r.run_until_clock(41.0);
-    EXPECT_EQ(r.laps(3), "01: 40.06\r\n");
-    EXPECT_EQ(r.laps(4), "");
-}
-
-// A lap keyed for an entrant between its frame's first and last byte: the
-// frame's lap never falls before it, so the entrant's lap clock never runs
-// backwards. With a minimum lap the two count once.
-TEST(LinkInRace, FrameNeverTakesALapBeforeTheEntrantsLastOne) {
-    struct Case {
-        float low_limit;
-        std::string laps;
-    };
-    for (const Case& c : {Case{0, "02: 00.00\r\n01: 30.03\r\n"}, Case{5, "01: 30.03\r\n"}}) {
-        SCOPED_TRACE(c.low_limit);
-        LinkRace r(receiver_settings().low_limit(c.low_limit));
-        r.frame_at_clock(30.0, "1");
-        r.key_at_clock(30.03, "4");
-        r.frame_at_clock(30.06, "05");
-        r.run_until_clock(31.0);
-        EXPECT_EQ(r.laps(4), c.laps);
-        EXPECT_EQ(r.last_text("EDIT30"), " 30.03");
-    }
-}
-
-// A frame whose first byte came while the race was running and whose rest
-// comes after the race began closing (its time-up, or the operator's Stop)
-// is a lap of the running race, not a finish; one begun while closing is a
-// finish.
-TEST(LinkInRace, FrameIsAFinishWhenTheRaceWasClosingAtItsFirstByte) {
-    struct Case {
-        const char* name;
-        std::vector<std::pair<double, std::string>> keys, bytes;
-        std::string laps;  // entrant 4's
-    };
-    const Case cases[] = {
-        {"begun before the time-up", {}, {{59.99, "1"}, {60.03, "05"}}, "01: 59.99\r\n"},
-        {"begun before a Stop", {{40.02, "s"}}, {{40.0, "1"}, {40.05, "05"}}, "01: 40.00\r\n"},
-        {"begun after a Stop", {{40.0, "s"}}, {{40.02, "1"}, {40.05, "05"}}, "Goal\r\n01: 40.02\r\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        LinkRace r(receiver_settings().race_time(60).low_limit(0));
-        for (const auto& [clock, key] : c.keys) r.key_at_clock(clock, key);
-        for (const auto& [clock, bytes] : c.bytes) r.frame_at_clock(clock, bytes);
-        r.run_until_clock(61.0);
-        EXPECT_EQ(r.laps(4), c.laps);
-        EXPECT_EQ(r.captions().back(), "End (S+)");
-    }
+// The Stop and the time-up of a start/stop frame across the time-up each
+// release 3 s after their clocks: the Stop's from its first byte.
+TEST(LinkInRace, StopBegunBeforeTheTimeUpReleasesBeforeIt) {
+    LinkRace r(receiver_settings().race_time(60));
+    r.frame_at_clock(59.965, "2");
+    r.frame_at_clock(60.025, "01");
+    r.run_until_clock(65.0);
+    ASSERT_EQ(r.s.sim.port.writes.size(), 12u);
+    const auto sent_at = [&r](std::size_t line) { return r.s.sim.port.writes[line].ms - r.origin; };
+    EXPECT_EQ(sent_at(4), 60'026);   // the Stop's mark, once the frame is whole
+    EXPECT_EQ(sent_at(6), 60'046);   // the time-up's, behind the Stop's second copy
+    EXPECT_EQ(sent_at(8), 62'971);   // 3 s after the Stop's 59.96, once its pass has polled
+    EXPECT_EQ(sent_at(10), 63'010);  // 3 s after the race time
 }
 
 // A start/stop frame in pieces stops the race at the clock of its first
@@ -300,16 +348,18 @@ TEST(LinkInRace, ReceiverLostAndBackTwiceShowsOneMessageTheRaceDoesNotWaitFor) {
     EXPECT_LE(r.longest_clock_gap(), 10) << "the clock moved on every hundredth";
 }
 
-// A receiver that stops taking bytes (its line's output stopped): the
-// Stop's mark cannot be written, but the pass goes on at once, the clock
-// never stands still and a lap keyed meanwhile carries its true time. A
-// second later the port counts as lost (the mark is dropped), it is opened
-// again by itself and announced back, and the Stop's release goes out on
-// the line that runs again.
+// A receiver that stops taking bytes (its line's output stopped) from before
+// the start while its passings keep coming: no signal can be written, but
+// the pass goes on at once, the clock never stands still, every passing and
+// the laps keyed carry their true times, and nothing is said about the port.
+// The signals go out in order as soon as the line runs, the Stop's release
+// 3 s after the Stop.
 TEST(LinkInRace, StoppedLineHoldsNeitherTheClockNorALap) {
     LinkRace r(receiver_settings().say_lap_time(1).low_limit(0));
-    r.s.sim.at(r.at_clock(9.0), [](sim::SimPlatform& s) { s.port.output_room = 0; });
+    r.s.sim.at(r.at_clock(-0.5), [](sim::SimPlatform& s) { s.port.output_room = 0; });
+    for (int k = 0; k < 40; ++k) r.frame_at_clock(1.5 + 0.05 * k, "105");  // 20 a second
     r.key_at_clock(10.0, "s");  // Stop
+    r.frame_at_clock(10.1, "105");
     r.key_at_clock(10.2, "3");
     r.key_at_clock(10.8, "2");
     r.s.sim.at(r.at_clock(11.5), [](sim::SimPlatform& s) { s.port.output_room.reset(); });
@@ -317,17 +367,16 @@ TEST(LinkInRace, StoppedLineHoldsNeitherTheClockNorALap) {
 
     EXPECT_EQ(r.laps(3), "Goal\r\n01: 10.20\r\n");
     EXPECT_EQ(r.laps(2), "Goal\r\n01: 10.80\r\n");
+    // Entrant 4's 40 passings, then its finish after the Stop.
+    EXPECT_EQ(r.laps(4).substr(0, 28), "Goal\r\n41: 06.65\r\n40: 00.05\r\n");
     EXPECT_LE(r.longest_clock_gap(), 30) << "only the signal's pause holds a pass";
-    const auto messages = r.s.sim.find("message");
-    ASSERT_NO_FATAL_FAILURE(expect_lost_then_back(
-        messages, "Error 53 in serial_write_line (sending a signal to the timing receiver): "
-                  "COM3 took no bytes for a second.", "COM3"));
-    EXPECT_GE(messages[0].ms, r.at_clock(11.0));
-    EXPECT_LT(messages[0].ms, r.at_clock(11.02));
-    EXPECT_EQ(r.s.sim.port.opens, 2);
-    // The start's signals, then only the Stop's release, 3 s after the Stop.
-    EXPECT_EQ(r.s.sim.port.written(), "9\r\n9\r\n5\r\n5\r\n5\r\n5\r\n");
-    EXPECT_EQ(r.s.sim.port.writes[4].ms, r.at_clock(13.01));
+    EXPECT_TRUE(r.s.sim.find("message").empty());
+    EXPECT_EQ(r.s.sim.port.opens, 1);
+    // The start's mark and release and the Stop's mark once the line runs,
+    // then the Stop's release.
+    EXPECT_EQ(r.s.sim.port.written(), "9\r\n9\r\n5\r\n5\r\n9\r\n9\r\n5\r\n5\r\n");
+    EXPECT_EQ(r.s.sim.port.writes[0].ms, r.at_clock(11.5));
+    EXPECT_EQ(r.s.sim.port.writes[6].ms, r.at_clock(13.01));
     EXPECT_TRUE(r.s.sim.find("error").empty());
 }
 

@@ -35,12 +35,13 @@ inline void expect_lost_then_back(const std::vector<sim::Record>& messages, cons
 }
 
 // A race started with "s" 1 s after the program began; its race clock counts
-// from that instant.
+// from that instant. Without `start` the program stays in READY, and times
+// count from the same instant.
 struct LinkRace {
-    explicit LinkRace(const SettingsBuilder& settings) : s(EditionId::E131_24c) {
+    explicit LinkRace(const SettingsBuilder& settings, bool start = true) : s(EditionId::E131_24c) {
         s.write_settings(settings.text());
         origin = s.ms(1.0);
-        s.sim.key_at(origin, "s");
+        if (start) s.sim.key_at(origin, "s");
     }
     // Input taken by the loop pass that begins at race clock `clock`: a pass
     // reads the clock first and its input at the next processing point, 1 ms

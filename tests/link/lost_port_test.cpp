@@ -62,35 +62,6 @@ TEST(LostPortTest, PulledOutAdapterIsTriedAboutOnceASecondAndAnnouncedBackOnceIt
     EXPECT_EQ(due[5600], std::nullopt);
 }
 
-// A line whose output is stopped (a receiver or adapter that holds its
-// input): a signal it takes no byte of for a second is dropped and the port
-// is lost as a pulled adapter is, without a pass ever waiting; the port
-// opened again takes signals once the line runs.
-TEST(LostPortTest, LineThatTakesNoBytesForASecondIsLostAndTriedAgain) {
-    LinkRig rig;
-    const std::int64_t start = rig.sim.clock();
-    rig.sim.port.output_room = 0;
-    rig.sim.at(start + 1500, [](sim::SimPlatform& s) { s.port.output_room.reset(); });
-    rig.sim.at(start + 3500, [&rig](sim::SimPlatform&) { serial_write_line(rig.prog, "5"); });
-    serial_write_line(rig.prog, "9");
-    EXPECT_EQ(rig.sim.clock(), start);
-
-    run_passes(rig, start, 4000);
-
-    EXPECT_EQ(opens_since(rig.sim, start), (std::vector<std::string>{"2000:1"}));
-    EXPECT_EQ(messages_since(rig.sim, start),
-              (std::vector<std::string>{
-                  at_ms(1000, "Error 53 in serial_write_line (sending a signal to the timing receiver): COM3 "
-                              "took no bytes for a second. The port is closed and the race goes on from keys "
-                              "and buttons; the program opens the port again by itself as soon as it can (an "
-                              "adapter plugged back in) and says so."),
-                  at_ms(3000, kBack)}));
-    ASSERT_EQ(rig.sim.port.writes.size(), 1u) << "the stopped line's signal was dropped with the port";
-    EXPECT_EQ(rig.sim.port.writes[0].bytes, "5\r\n");
-    EXPECT_EQ(rig.sim.port.writes[0].ms, start + 3500);
-    EXPECT_EQ(link_next_due_ms(rig.prog), std::nullopt);
-}
-
 // A port that fails again before it was announced back is the same loss:
 // no second message, and it is announced only once it stays open. A loss
 // after that is a new one.

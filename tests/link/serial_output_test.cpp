@@ -75,5 +75,40 @@ TEST(SerialOutputTest, WhatTheLineDoesNotTakeGoesInLaterPassesAndTheSecondCopyKe
     }
 }
 
+// A line whose output stays stopped for seconds (a receiver or adapter that
+// holds its input, flow control) is no lost port: it stays open, every frame
+// the receiver sends meanwhile is read, and the signals wait, the oldest
+// dropped beyond the queue's lines, until the line takes bytes again.
+TEST(SerialOutputTest, StoppedLineKeepsItsPortAndItsFramesAndSendsTheNewestSignalsOnceItRuns) {
+    LinkRig rig;
+    const std::int64_t start = rig.sim.clock();
+    rig.sim.port.output_room = 0;
+    rig.sim.at(start + 5000, [](sim::SimPlatform& s) { s.port.output_room.reset(); });
+    // Six lines, one a second, while the line is stopped; then two more.
+    const std::vector<std::string> lines = {"1", "9", "5", "9", "5", "9", "5", "1", "9", "5"};
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        rig.sim.at(start + 400 * static_cast<std::int64_t>(i), [&rig, &lines, i](sim::SimPlatform&) {
+            serial_write_line(rig.prog, lines[i]);
+        });
+    for (int t = 50; t < 6000; t += 50) rig.sim.serial_at(start + t, "1" + std::to_string(10 + t % 90));
+
+    int frames = 0;
+    while (rig.sim.clock() < start + 6000) {
+        rig.sim.process_messages(WakeUp::right_away());
+        frames += read_id_frame(rig.prog);
+    }
+
+    EXPECT_EQ(frames, 119) << "every frame read while the output waited";
+    EXPECT_TRUE(rig.sim.find("message").empty());
+    EXPECT_EQ(rig.sim.port.opens, 1);
+    EXPECT_EQ(rig.sim.port.closes, 0);
+    ASSERT_GE(kOutputQueueLines, 2u);
+    // The newest lines that fit the queue, in order, once the line runs.
+    std::string newest;
+    for (std::size_t i = lines.size() - kOutputQueueLines; i < lines.size(); ++i) newest += lines[i] + "\r\n";
+    EXPECT_EQ(rig.sim.port.written(), newest);
+    EXPECT_EQ(rig.sim.port.writes.front().ms, start + 5000);
+}
+
 }  // namespace
 }  // namespace kvel
