@@ -14,17 +14,10 @@ program="$(realpath "$1")"
 source "$here/tools/drive_on_x.sh"
 run_on_virtual_display "$0" "$program"
 
-work="$(mktemp -d)"
 pid=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work"
+work_in_scratch_folder
 export QT_QPA_PLATFORM=xcb
-
-fail() {
-  echo "pasted name: $*" >&2
-  echo "windows: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')" >&2
-  exit 1
-}
+fail() { echo "pasted name: $*; windows: $(window_names)" >&2; exit 1; }
 
 {
   for k in $(seq 0 23); do printf 'Car%d, %d \r\n' "$k" $((k + 1)); done
