@@ -38,7 +38,7 @@ wait_for 10 find_dialog || fail "Name/ID did not open"
 xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 
 # The name edit of row r (0 to 11) in the left column, at its middle.
-click_name_edit() { xdotool mousemove --window "$dialog" 84 $((68 + 32 * $1)) click "${2:-1}"; sleep 0.15; }
+click_name_edit() { xdotool mousemove --window "$dialog" 84 $((68 + 32 * $1)) click "${2:-1}"; }
 # Empties the name edit of row r and leaves the cursor in it.
 empty_name_edit() { click_name_edit "$1"; type_keys ctrl+a BackSpace; }
 
