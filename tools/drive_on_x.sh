@@ -13,6 +13,17 @@ run_on_virtual_display() {
   fi
 }
 
+# Works in a fresh folder, which goes when the script ends, with the
+# program if it still runs; the folder's path is in `work`.
+work_in_scratch_folder() {
+  work="$(mktemp -d)"
+  trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+  cd "$work"
+}
+
+# The names of the windows there are, for a failure's message.
+window_names() { xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|'; }
+
 # Presses the keys one by one, each with time to be taken.
 type_keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.15; done; }
 

@@ -69,14 +69,15 @@ std::optional<RefusedName> first_refused_name(Program& prog, int rows) {
     return std::nullopt;
 }
 
-// A short hint that names the row; a control character is invisible in
-// the edit, so the name is quoted with it shown as its hex value.
+// A short hint that names the row by the label beside it; a line break is
+// invisible in the edit, so the name is quoted with control characters
+// shown as their hex value.
 void refuse_name(Program& prog, const RefusedName& refused) {
-    const Text row = "Name in row " + std::to_string(refused.row + 1);
+    const Text row = "Name in row \"" + name_id_controls(prog.ed.id).row_label.at(refused.row) + "\"";
     Text text;
-    if (refused.fault == NameFault::ControlCharacter) {
+    if (refused.fault == NameFault::LineBreak) {
         text = row + " (\"" + readable_text(refused.name) +
-               "\") holds a line break, a tab or another control character. Nothing was stored.";
+               "\") holds a line break. Type the name anew. Nothing was stored.";
     } else if (refused.fault == NameFault::OutsideCodePage) {
         text = row + " holds a character that Korvik Vimo cannot store, such as an emoji or a "
                      "Korean letter. Nothing was stored.";

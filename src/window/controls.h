@@ -29,6 +29,9 @@ struct MainControls {
 // The Name/ID dialog's row edits and its other named controls.
 struct NameIdControls {
     std::vector<ControlRef> name_edit, id_edit;
+    // The caption beside each row as the layout shows it ("０" to "９" in
+    // full-width digits, "/", "*", "A" ...), code page 932 bytes.
+    std::vector<Text> row_label;
     ControlRef rx_display;  // EDIT25, or EDIT64 in 1.21b
     ControlRef ok_button;   // BUTTON36, or BUTTON20
 };

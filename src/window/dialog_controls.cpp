@@ -3,6 +3,7 @@
 #include "shared/per_edition.h"
 #include "window/controls.h"
 #include "window/dialog_names.h"
+#include "window/form_layouts.h"
 
 namespace kvel {
 
@@ -10,10 +11,12 @@ namespace {
 
 NameIdControls build_name_id(EditionId id) {
     const NameIdFormNames& names = name_id_form_names(id);
+    const FormLayout& form = form_layout(id, FormId::Form3);
     NameIdControls c;
     for (const NameIdRowNames& row : names.rows) {
         c.name_edit.push_back({FormId::Form3, row.name_edit});
         c.id_edit.push_back({FormId::Form3, row.id_edit});
+        c.row_label.push_back(form.find(row.label)->caption);
     }
     c.rx_display = {FormId::Form3, names.rx_display};
     c.ok_button = {FormId::Form3, names.ok};

@@ -302,12 +302,14 @@ TEST(NameIdDialog, MainWindowClickQueuedBeforeOpeningIsLostInside) {
     EXPECT_EQ(rig.prog.command_code, "I");
 }
 
-// OK stores a typed name only where some form of the settings file keeps
-// it: no control character, no double quote in a name that the file can
-// only keep in double quotes, and no character that code page 932 cannot
-// hold. Otherwise it stores nothing and says which row. What it stores the
-// file gives back, without the blanks at its ends where it is unquoted.
-TEST(NameIdDialog, RefusesOnlyNamesNoFormOfTheSettingsFileKeeps) {
+// OK stores a typed name as typed, a tab or another control character
+// included, unless the program's files cannot keep it: a line break (the
+// results file writes names unquoted), a double quote in a name that the
+// settings file can only keep in double quotes, or a character that code
+// page 932 cannot hold. Otherwise it stores nothing and names the row by its
+// label. What it stores the settings file gives back, without the blanks
+// at its ends where it is unquoted.
+TEST(NameIdDialog, RefusesOnlyNamesTheFilesCannotKeep) {
     struct Case {
         std::string name;
         const char* hint;       // none: stored
@@ -315,7 +317,7 @@ TEST(NameIdDialog, RefusesOnlyNamesNoFormOfTheSettingsFileKeeps) {
         bool outside_code_page = false;  // typed with such characters, each a "?" in the name's bytes
     };
     constexpr const char* kQuote = "cannot begin with a double quote (after any blanks), nor hold one together with";
-    constexpr const char* kControl = "holds a line break, a tab or another control character";
+    constexpr const char* kLineBreak = "holds a line break";
     constexpr const char* kOutside = "holds a character that Korvik Vimo cannot store";
     const Case cases[] = {
         {"A,B", nullptr, "A,B"},
@@ -327,17 +329,18 @@ TEST(NameIdDialog, RefusesOnlyNamesNoFormOfTheSettingsFileKeeps) {
         {"Tom \"T\" ", nullptr, "Tom \"T\""},
         {"   ", nullptr, ""},
         {"\x83\x5C\x81\x40", nullptr, "\x83\x5C\x81\x40"},  // a double-byte character and the full-width blank
+        {"A\tB", nullptr, "A\tB"},
+        {" \tTom\t ", nullptr, "\tTom\t"},
+        {std::string("\0Tom", 4), nullptr, std::string("\0Tom", 4)},  // quoted: the reader skips a NUL first
+        {"A\x7F", nullptr, "A\x7F"},
+        {"\x1B[2J\x1A", nullptr, "\x1B[2J\x1A"},
         {"\"Tom", kQuote, ""},
         {" \"Tom\"", kQuote, ""},
         {"A,\"B\"", kQuote, ""},
         {"a:b\"", kQuote, ""},
         {"Taro\r\nYamada", "(\"Taro<0D><0A>Yamada\") holds a line break", ""},
-        {"Taro\rYamada", kControl, ""},
-        {"Taro\nYamada", kControl, ""},
-        {"A\tB", kControl, ""},
-        {std::string("A\0B", 3), kControl, ""},
-        {"A\x7F", kControl, ""},
-        {"\x1B[2J", "(\"<1B>[2J\")", ""},
+        {"Taro\rYamada", kLineBreak, ""},
+        {"\tTaro\n", "(\"<09>Taro<0A>\") holds a line break", ""},
         {"Tom?", kOutside, "", true},
         {"?", kOutside, "", true},
     };
@@ -371,7 +374,8 @@ TEST(NameIdDialog, RefusesOnlyNamesNoFormOfTheSettingsFileKeeps) {
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_EQ(messages[0].target, "Korvik Vimo");
             EXPECT_EQ(messages[0].number, 1) << "modal: a second OK cannot raise a second hint";
-            EXPECT_EQ(messages[0].value.find("Name in row 3"), 0u) << messages[0].value;
+            // The row by its label, the full-width digit "２".
+            EXPECT_EQ(messages[0].value.find("Name in row \"\x82\x51\""), 0u) << messages[0].value;
             EXPECT_NE(messages[0].value.find(c.hint), std::string::npos) << messages[0].value;
             EXPECT_EQ(focus_after_ok, "EDIT3");
             // Nothing stored, not even the good row; Cancel then left.
@@ -380,6 +384,95 @@ TEST(NameIdDialog, RefusesOnlyNamesNoFormOfTheSettingsFileKeeps) {
             EXPECT_EQ(rig.prog.command_code, "I");
         }
     }
+}
+
+// The hint names the row by the label the dialog shows beside it, in every
+// edition's layout.
+TEST(NameIdDialog, TheHintNamesTheRowByItsLabel) {
+    struct Case {
+        EditionId edition;
+        int row;
+        const char* label;
+    };
+    const Case cases[] = {
+        {EditionId::E131_24c, 0, "\x82\x4F"},  // "０"
+        {EditionId::E131_24c, 10, "/"},
+        {EditionId::E131_24c, 11, "*"},
+        {EditionId::E131_24c, 12, "A"},
+        {EditionId::E131_24, 23, "L"},
+        {EditionId::E131_12, 10, "/"},
+        {EditionId::E121_12, 11, "*"},
+        {EditionId::E121_10, 9, "\x82\x58"},  // "９"
+        {EditionId::E121_8, 7, "\x82\x56"},   // "７"
+    };
+    for (const Case& c : cases) {
+        DialogRig rig(c.edition);
+        const Edition& ed = rig.prog.ed;
+        SCOPED_TRACE(std::string(ed.program_name) + " row " + std::to_string(c.row));
+        rig.sim.at(rig.soon(), [&](sim::SimPlatform& s) {
+            s.set_control_text(FormId::Form3, name_edit_of(ed, c.row), "Car\r\n");
+            s.click(FormId::Form3, rig.names().names_ok);
+        });
+        rig.sim.at(rig.soon(20), [&](sim::SimPlatform& s) { s.click(FormId::Form3, rig.names().names_cancel); });
+        run_name_id_dialog(rig.prog);
+        const std::vector<sim::Record> messages = rig.sim.find("message");
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].value,
+                  "Name in row \"" + std::string(c.label) +
+                      "\" (\"Car<0D><0A>\") holds a line break. Type the name anew. Nothing was stored.");
+    }
+}
+
+// A name pasted with its line end comes in as the name: the edit takes the
+// pasted text up to its line break and keeps the text around it. OK stores
+// it and the settings file holds it.
+TEST(NameIdDialog, ANamePastedWithItsLineEndIsStored) {
+    DialogRig rig(EditionId::E131_12);
+    give_every_row_a_name(rig.prog);
+    const Edition& ed = rig.prog.ed;
+    run_names_with(rig, [&](sim::SimPlatform& s) {
+        s.set_control_text(FormId::Form3, name_edit_of(ed, 0), "");
+        s.paste_into(FormId::Form3, name_edit_of(ed, 0), "Taro Yamada\r\nHanako\r\n");
+        s.set_control_text(FormId::Form3, name_edit_of(ed, 10), "Car 5");
+        s.paste_into(FormId::Form3, name_edit_of(ed, 10), "X\nY", 4);
+        s.click(FormId::Form3, rig.names().names_ok);
+    });
+    EXPECT_TRUE(rig.sim.find("message").empty());
+    EXPECT_EQ(rig.prog.ent.entrant_name[0], "Taro Yamada");
+    EXPECT_EQ(rig.prog.ent.entrant_name[10], "Car X5");
+    EXPECT_EQ(rig.prog.command_code, "O");
+    ASSERT_TRUE(rig.settings_written());
+    EXPECT_EQ(rig.settings_bytes().find("Taro Yamada, 1 \r\n"), 0u);
+    EXPECT_NE(rig.settings_bytes().find("\r\nCar X5, 11 \r\n"), std::string::npos);
+}
+
+// A hand-edited settings file may hold a name with a quoted line break: the
+// dialog fills it in whole, and OK refuses it, since the results file
+// could not keep it; Cancel writes it back as it was.
+TEST(NameIdDialog, ALineBreakFromTheFileIsShownWholeAndRefusedAtOk) {
+    DialogRig rig(EditionId::E131_24c);
+    give_every_row_a_name(rig.prog);
+    rig.prog.ent.entrant_name[12] = "Taro\r\nYamada";
+    ASSERT_TRUE(save_settings(rig.prog));
+    const std::string file_before = rig.settings_bytes();
+    ASSERT_NE(file_before.find("\"Taro\r\nYamada\", 13 \r\n"), std::string::npos);
+    rig.prog.ent.entrant_name.fill("");
+    load_settings(rig.prog);
+
+    std::string shown;
+    rig.sim.at(rig.soon(), [&](sim::SimPlatform& s) {
+        shown = s.text(FormId::Form3, "EDIT13");
+        s.click(FormId::Form3, "BUTTON36");
+    });
+    rig.sim.at(rig.soon(20), [&](sim::SimPlatform& s) { s.click(FormId::Form3, "BUTTON37"); });
+    run_name_id_dialog(rig.prog);
+    EXPECT_EQ(shown, "Taro\r\nYamada");
+    const std::vector<sim::Record> messages = rig.sim.find("message");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].value.find("Name in row \"A\" (\"Taro<0D><0A>Yamada\") holds a line break"), 0u)
+        << messages[0].value;
+    EXPECT_EQ(rig.prog.ent.entrant_name[12], "Taro\r\nYamada");
+    EXPECT_EQ(rig.settings_bytes(), file_before);
 }
 
 // A name with a character that code page 932 cannot hold is stored once

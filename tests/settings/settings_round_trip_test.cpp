@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/name_entry.h"
 #include "settings/settings_file.h"
 #include "settings/settings_round_trip.h"
 #include "support/sim_program.h"
@@ -96,6 +97,36 @@ TEST(SettingsRoundTrip, EveryTableTheProgramCanHoldComesBack) {
         EXPECT_EQ(round_trip_fault(*loaded), "") << ::testing::PrintToString(file);
         const SettingsValues typed = typed_over(*loaded, g.typed_pieces());
         EXPECT_EQ(round_trip_fault(typed), "") << ::testing::PrintToString(file);
+    }
+}
+
+// Every control character that Name/ID stores (all but CR and LF), at a
+// name's start, in its middle and at its end, comes back from the file as
+// it was; only a NUL byte first needs the double quotes, since the reader
+// skips one before an item. Saved again, the file is the same.
+TEST(SettingsRoundTrip, NamesWithControlCharactersComeBackByteForByte) {
+    std::vector<char> controls;
+    for (int b = 0x00; b <= 0x1F; ++b)
+        if (b != '\r' && b != '\n') controls.push_back(static_cast<char>(b));
+    controls.push_back('\x7F');
+    for (char c : controls) {
+        const std::string b(1, c);
+        for (const std::string& name : {b + "Tom", "To" + b + "m", "Tom" + b}) {
+            SCOPED_TRACE(::testing::PrintToString(name));
+            ASSERT_EQ(name_fault(name), std::nullopt) << "Name/ID stores it";
+            SettingsValues v;
+            v.names[3] = name;
+            v.names[4] = "Ann";
+            EXPECT_EQ(round_trip_fault(v), "");
+            auto saved = settings_file_bytes(v);
+            ASSERT_TRUE(std::holds_alternative<std::string>(saved));
+            const bool quoted = name.front() == '\0';
+            const std::string line = (quoted ? "\"" + name + "\"" : name) + ", 0 \r\nAnn, 0 \r\n";
+            EXPECT_NE(std::get<std::string>(saved).find(", 0 \r\n" + line), std::string::npos);
+            const std::optional<SettingsValues> loaded = loaded_from(std::get<std::string>(saved));
+            ASSERT_TRUE(loaded);
+            EXPECT_EQ(loaded->names[3], name);
+        }
     }
 }
 

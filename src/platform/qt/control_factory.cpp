@@ -15,6 +15,7 @@
 #include "platform/qt/layout_button.h"
 #include "platform/qt/layout_group_box.h"
 #include "platform/qt/layout_label.h"
+#include "platform/qt/one_line_edit.h"
 #include "platform/qt/slider_edge_scroll_bar.h"
 #include "platform/qt/sunken_edge.h"
 
@@ -122,6 +123,7 @@ QWidget* make_widget(const ControlLayout& layout, QWidget* parent) {
             e->setReadOnly((layout.flags & kReadOnly) != 0);
             e->setAlignment(horizontal(layout.align) | Qt::AlignVCenter);
             e->setFocusPolicy(focus_policy(layout));
+            keep_to_one_line(e);
             return e;
         }
         case ControlKind::MultiEdit: {

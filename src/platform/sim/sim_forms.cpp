@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/one_line_insertion.h"
 #include "platform/sim/sim_platform.h"
 
 namespace kvel::sim {
@@ -68,6 +69,17 @@ void SimPlatform::set_control_text(FormId form, std::string_view name, std::stri
 void SimPlatform::set_control_text_outside_code_page(FormId form, std::string_view name, std::string text) {
     set_control_text(form, name, std::move(text));
     const_cast<SimControl&>(control(form, name)).outside_code_page = true;
+}
+
+void SimPlatform::paste_into(FormId form, std::string_view name, std::string_view pasted,
+                             std::optional<std::size_t> at) {
+    SimControl& c = const_cast<SimControl&>(control(form, name));
+    if (c.kind != ControlKind::Edit)
+        throw std::invalid_argument(form_name(form) + "." + upper_name(name) + " is no single-line edit box");
+    const std::string before = c.text.str();
+    const std::size_t where = std::min(at.value_or(before.size()), before.size());
+    const std::string after = before.substr(0, where) + std::string(pasted) + before.substr(where);
+    c.text.assign(cut_insertion_at_line_break(std::string_view(before), std::string_view(after), where + pasted.size()).text);
 }
 
 void SimPlatform::set_control_checked(FormId form, std::string_view name, bool checked) {

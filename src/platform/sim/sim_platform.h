@@ -272,6 +272,11 @@ public:
     // each of them. The control holds them until the program sets its text.
     void set_control_text_outside_code_page(FormId form, std::string_view name, std::string text);
     void set_control_checked(FormId form, std::string_view name, bool checked);
+    // A paste by the operator into a single-line edit box: `pasted` goes in
+    // at byte `at` (at the end when none) and the box keeps it as the
+    // desktop's boxes do, up to its first line break (one_line_insertion).
+    void paste_into(FormId form, std::string_view name, std::string_view pasted,
+                    std::optional<std::size_t> at = std::nullopt);
 
     // ---- Platform ----
     std::int64_t now_ms() override;

@@ -415,22 +415,26 @@ void click_on_screen(QWidget* widget) {
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, widget->rect().center()));
 }
 
-// OK clicked three times: the hint is modal to Name/ID, so the clicks that
+// A name pasted with its line end comes in as the name. A line break from a
+// hand-edited settings file is filled in whole and refused at OK. OK
+// clicked three times: the hint is modal to Name/ID, so the clicks that
 // come while it is up are not taken, and only one hint is ever shown.
-TEST_F(DialogsInWindow, NameIdRefusesAPastedNameWithALineBreakInOneHintAtATime) {
-    write_settings(settings_bytes("Car1, 101 ", " 600 , 5 ", kUnreadLine));
+TEST_F(DialogsInWindow, NameIdRefusesALineBreakFromTheFileInOneHintAtATime) {
+    const std::string file = settings_bytes("\"Taro\r\nYamada\", 101 ", " 600 , 5 ", kUnreadLine);
+    write_settings(file);
     const QString names = QStringLiteral("Machine Name");
     Script script;
     script
-        .step("the ready screen", [&] { return main_takes_keys() && label_text(main(), "TEXT1") == "Car1"; },
+        .step("the ready screen", [&] { return main_takes_keys() && label_text(main(), "TEXT2") == "Car2"; },
               [] { type_command('n'); })
         .step("Name/ID opened", [&] { return dialog_up("FORM3", names); },
               [&] {
                   QWidget* form = shown_window("FORM3", names);
+                  EXPECT_EQ(edit_text(form, "EDIT1"), QStringLiteral("Taro\r\nYamada")) << "filled in whole";
                   retype(form, "EDIT2", "");
-                  QApplication::clipboard()->setText(QStringLiteral("Taro\r\nYamada"));
+                  QApplication::clipboard()->setText(QStringLiteral("Ann\r\nLee\r\n"));
                   type_key(Qt::Key_V, Qt::ControlModifier);
-                  EXPECT_EQ(edit_text(form, "EDIT2"), QStringLiteral("Taro\r\nYamada")) << "pasted as it is";
+                  EXPECT_EQ(edit_text(form, "EDIT2"), QStringLiteral("Ann")) << "pasted up to its line break";
                   click_on_screen(button_captioned(form, "OK"));
               })
         .step("the hint", [] { return shown_message() != nullptr; },
@@ -438,8 +442,8 @@ TEST_F(DialogsInWindow, NameIdRefusesAPastedNameWithALineBreakInOneHintAtATime) 
                   QMessageBox* hint = shown_message();
                   QWidget* form = shown_window("FORM3", names);
                   ASSERT_NE(form, nullptr) << "Name/ID stays open";
-                  EXPECT_TRUE(hint->text().startsWith(
-                      QStringLiteral("Name in row 2 (\"Taro<0D><0A>Yamada\") holds a line break")))
+                  EXPECT_TRUE(hint->text().startsWith(QStringLiteral(
+                      "Name in row \"\uFF10\" (\"Taro<0D><0A>Yamada\") holds a line break")))
                       << hint->text().toStdString();
                   EXPECT_EQ(hint->parentWidget(), form) << "owned by Name/ID";
                   EXPECT_EQ(QApplication::activeModalWidget(), hint);
@@ -450,22 +454,23 @@ TEST_F(DialogsInWindow, NameIdRefusesAPastedNameWithALineBreakInOneHintAtATime) 
               [&] {
                   EXPECT_EQ(shown_messages().size(), 1u) << "one hint at a time";
                   EXPECT_EQ(label_text(main(), "TEXT2"), "Car2") << "nothing stored";
-                  EXPECT_EQ(settings(), settings_bytes("Car1, 101 ", " 600 , 5 ", kUnreadLine)) << "nothing written";
+                  EXPECT_EQ(settings(), file) << "nothing written";
                   if (QMessageBox* hint = shown_message()) box_button(hint, "OK")->click();
               })
         .step("Name/ID taking keys again", [&] { return shown_messages().empty() && dialog_up("FORM3", names); },
               [&] {
                   QWidget* form = shown_window("FORM3", names);
-                  EXPECT_EQ(QApplication::focusWidget(), child(form, "EDIT2")) << "the refused row";
-                  retype(form, "EDIT2", "Taro Yamada");
+                  EXPECT_EQ(QApplication::focusWidget(), child(form, "EDIT1")) << "the refused row";
+                  retype(form, "EDIT1", "Taro Yamada");
                   press(button_captioned(form, "OK"));
               })
         .step("Name/ID left with OK", [&] { return !is_shown("FORM3") && main_takes_keys(); },
               [&] {
                   EXPECT_TRUE(shown_messages().empty()) << "no hint waited behind the first";
-                  EXPECT_EQ(label_text(main(), "TEXT2"), "Taro Yamada");
+                  EXPECT_EQ(label_text(main(), "TEXT1"), "Taro Yamada");
+                  EXPECT_EQ(label_text(main(), "TEXT2"), "Ann");
                   const std::string saved = settings();
-                  EXPECT_NE(saved.find("\r\nTaro Yamada, 102 \r\n"), std::string::npos) << saved;
+                  EXPECT_EQ(saved.find("Taro Yamada, 101 \r\nAnn, 102 \r\n"), 0u) << saved;
                   main()->close();
               });
 
