@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/clipboard_text.h"
+
 namespace kvel::sim {
 
 namespace {
@@ -275,7 +277,7 @@ void SimPlatform::report_error(int number, std::string_view place, std::string_v
 }
 
 void SimPlatform::set_clipboard(std::string_view text) {
-    clipboard = text;
+    clipboard = clipboard_text(text);
     clipboard_history.push_back(Clip{clock_, clipboard});
     record("clipboard", "", clipboard);
 }

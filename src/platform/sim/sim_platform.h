@@ -69,7 +69,7 @@ namespace kvel::sim {
 //  "save_dialog" initial name         filter; answer in `answer` below
 //  "message"     caption              text                    1 = modal, 0 = receiver (MessageKind)
 //  "error"       place                text                    error number (-1: platform failure)
-//  "clipboard"   ""                   text
+//  "clipboard"   ""                   text (up to a NUL, as a plain-text clipboard holds it)
 //  "mci"         ""                   command
 //  "serial"      ""                   bytes the line took
 //  "serial_open" ""                   device digit            1 = opened, 0 = failed

@@ -142,7 +142,7 @@ TEST_F(SimOutputs, ClipboardSoundAndBeepsAreKeptWithTheirTimes) {
     sim.mci_command("play  kvels01.wav");
     sim.beep();
     sim.pause_10ms(1);
-    sim.set_clipboard("second");
+    sim.set_clipboard(std::string_view("second\0rest", 11));  // a plain text ends at a NUL
     sim.beep();
 
     EXPECT_EQ(sim.clipboard, "second");
