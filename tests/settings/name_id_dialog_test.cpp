@@ -371,6 +371,7 @@ TEST(NameIdDialog, RefusesOnlyNamesNoFormOfTheSettingsFileKeeps) {
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_EQ(messages[0].target, "Korvik Vimo");
             EXPECT_EQ(messages[0].number, 1) << "modal: a second OK cannot raise a second hint";
+            EXPECT_EQ(messages[0].tone, "notice") << "a hint, not a failure";
             EXPECT_EQ(messages[0].value.find("Name in row 3"), 0u) << messages[0].value;
             EXPECT_NE(messages[0].value.find(c.hint), std::string::npos) << messages[0].value;
             EXPECT_EQ(focus_after_ok, "EDIT3");

@@ -366,13 +366,14 @@ Text QtPlatform::save_file_dialog(std::string_view initial_name, std::string_vie
     return QFile::encodeName(chosen).toStdString();
 }
 
-void QtPlatform::show_message(MessageKind kind, std::string_view caption, std::string_view text) {
+void QtPlatform::show_message(MessageKind kind, MessageTone tone, std::string_view caption,
+                              std::string_view text) {
     if (kind == MessageKind::Receiver) {
-        receiver_box_.show(owner(), from_cp932(caption), from_cp932(text));
+        receiver_box_.show(owner(), tone, from_cp932(caption), from_cp932(text));
         return;
     }
     settle_before_own_loop();
-    information_box(owner(), from_cp932(caption), from_cp932(text));
+    message_box(owner(), tone, from_cp932(caption), from_cp932(text));
 }
 
 void QtPlatform::report_error(int number, std::string_view place, std::string_view text) {
