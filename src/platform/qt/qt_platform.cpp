@@ -8,6 +8,7 @@
 #include "platform/alsa/sound_player.h"
 #include "platform/posix/termios_serial_port.h"
 #include "platform/qt/caption_fit.h"
+#include "platform/qt/classic_style.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/control_text.h"
 #include "platform/qt/cp932.h"
@@ -44,6 +45,7 @@ QtPlatform::QtPlatform(std::filesystem::path working_dir, std::unique_ptr<Serial
     if (!serial_) serial_ = std::make_unique<TermiosSerialPort>();
     if (!sound_) sound_ = std::make_unique<SoundPlayer>(working_dir_, "default", clock);
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    use_classic_selection_colours();
 }
 
 void QtPlatform::prepare_window_system() {
