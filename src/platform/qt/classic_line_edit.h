@@ -13,9 +13,6 @@ class ClassicLineEdit : public QLineEdit {
 public:
     ClassicLineEdit(const QString& text, QWidget* parent);
 
-    // Where the caret is drawn while it is on, in the box's coordinates.
-    QRect caret_rect() const;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -23,6 +20,8 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // Where the caret is drawn while it is on, in the box's coordinates.
+    QRect caret_rect() const;
     // The caret on now, blinking from this moment, as after every key.
     void restart_blink();
 

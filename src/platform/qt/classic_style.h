@@ -3,9 +3,9 @@
 // mark in a white square inside the sunken edge of the boxes, a radio
 // button's in a white circle inside the same edge, a dotted focus frame
 // round their caption and round a list's current line, and vertical scroll
-// bars of raised silver arrow buttons and
-// slider on a silver and white checked track. One-line boxes that take it
-// draw their own caret (ClassicLineEdit): the toolkit's has no width here.
+// bars of raised silver arrow buttons and slider on a silver and white
+// checked track. One-line boxes that take it draw their own caret
+// (ClassicLineEdit): the toolkit's has no width here.
 //
 // Every size, and so every caption's room and a list's text room, is the
 // application style's: this style only paints.
