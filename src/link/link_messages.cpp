@@ -21,7 +21,7 @@ void show(Program& prog, int number, std::string_view routine, std::string_view 
     Text text = "Error " + std::to_string(number) + " in " + Text(routine);
     if (!doing.empty()) text += " (" + Text(doing) + ")";
     text += ": " + Text(cause) + ". " + Text(consequence);
-    prog.p.show_message(MessageKind::Receiver, kLinkMessageCaption, text);
+    prog.p.show_message(MessageKind::Receiver, MessageTone::Failure, kLinkMessageCaption, text);
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ void show_line_failure(Program& prog, const LinkPlace& place, LineError error) {
 }
 
 void show_receiver_back(Program& prog) {
-    prog.p.show_message(MessageKind::Receiver, kLinkMessageCaption,
+    prog.p.show_message(MessageKind::Receiver, MessageTone::Notice, kLinkMessageCaption,
                         "The timing receiver is back: " + configured_port_name(prog) +
                             " is open again and its passings are taken.");
 }

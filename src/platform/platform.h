@@ -54,6 +54,11 @@ enum class MessageKind {
     Receiver,
 };
 
+// What a message tells the operator, shown by its icon: a failure (a file
+// not written, a receiver lost) takes the error icon, a notice (a receiver
+// back, a hint) the information icon.
+enum class MessageTone { Notice, Failure };
+
 // Outcome of one serial read try or write.
 enum class SerialStatus { Ok, TimedOut, LineError };
 
@@ -206,9 +211,10 @@ public:
     // Save dialog: initial name in the working directory, one filter, no
     // overwrite question. Returns the path, or "\x1B" on Cancel.
     virtual Text save_file_dialog(std::string_view initial_name, std::string_view filter) = 0;
-    // A message for the operator (information or a failure the program
-    // survives), OK only, shown as its kind says.
-    virtual void show_message(MessageKind kind, std::string_view caption, std::string_view text) = 0;
+    // A message for the operator (a notice or a failure the program
+    // survives), OK only, shown as its kind says, with its tone's icon.
+    virtual void show_message(MessageKind kind, MessageTone tone, std::string_view caption,
+                              std::string_view text) = 0;
     // A failure that ends the program: error number, place, words.
     virtual void report_error(int number, std::string_view place, std::string_view text) = 0;
 

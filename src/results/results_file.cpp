@@ -39,7 +39,7 @@ void export_results_csv(Program& prog) {
 
     const Text results_path = with_csv_extension(chosen);
     if (text_length(results_path) > kMaxPathBytes) {
-        prog.p.show_message(MessageKind::Modal, kCaption,
+        prog.p.show_message(MessageKind::Modal, MessageTone::Failure, kCaption,
                             "The results were not saved: the file name " + results_path + " is " +
                                 std::to_string(results_path.size()) + " bytes long, and at most " +
                                 std::to_string(kMaxPathBytes) +
@@ -50,7 +50,7 @@ void export_results_csv(Program& prog) {
 
     const ResultsBlock block = results_block(prog, prog.p.date_text());
     if (auto error = append_text_file(std::filesystem::path(results_path), block.bytes)) {
-        prog.p.show_message(MessageKind::Modal, kCaption,
+        prog.p.show_message(MessageKind::Modal, MessageTone::Failure, kCaption,
                             "The results were not saved in " + results_path + ". " + error->message +
                                 " The file is as it was before, and the race is kept: "
                                 "save it again, to another file if need be.");

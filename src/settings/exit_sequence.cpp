@@ -18,9 +18,10 @@ void confirm_exit(Program& prog) {
     if (prog.opt.com_port >= 1) close_all_channels(prog);
     close_sound_device(prog);
     // A settings file that cannot be written has been reported by now, in
-    // a message the operator has closed; the program still ends, as asked,
-    // and the exit code tells a launcher that the settings were not saved.
-    const bool saved = save_settings(prog);
+    // a message the operator has closed that says the program ends; it
+    // still ends, as asked, and the exit code tells a launcher that the
+    // settings were not saved.
+    const bool saved = save_settings(prog, AfterSave::ProgramEnds);
     throw ProgramEnd{saved ? 0 : 1};
 }
 

@@ -85,7 +85,7 @@ void refuse_name(Program& prog, const RefusedName& refused) {
         text = row + ": a name cannot begin with a double quote (after any blanks), nor hold one "
                      "together with \",\" or \":\". Nothing was stored.";
     }
-    prog.p.show_message(MessageKind::Modal, "Korvik Vimo", text);
+    prog.p.show_message(MessageKind::Modal, MessageTone::Notice, "Korvik Vimo", text);
     prog.p.set_focus(name_edit(prog, refused.row));
 }
 

@@ -66,11 +66,14 @@ fs::path settings_path(Program& prog) {
              " cannot be opened. " + error.message);
 }
 
-void show_not_saved(Program& prog, const fs::path& path, const std::string& why) {
-    prog.p.show_message(MessageKind::Modal, kCaption,
-                        "The settings were not saved in " + path.string() + ". " + why +
-                            " The entrants and options stay as they are in "
-                            "Korvik Vimo; the file keeps its earlier contents.");
+void show_not_saved(Program& prog, const fs::path& path, const std::string& why, AfterSave after) {
+    const std::string_view outcome =
+        after == AfterSave::ProgramGoesOn
+            ? " The entrants and options stay as they are in Korvik Vimo; the file keeps its earlier contents."
+            : " Korvik Vimo ends now. The file keeps its earlier contents, and the entrants and options "
+              "changed since it was last written are lost.";
+    prog.p.show_message(MessageKind::Modal, MessageTone::Failure, kCaption,
+                        "The settings were not saved in " + path.string() + ". " + why + std::string(outcome));
 }
 
 }  // namespace
@@ -107,17 +110,17 @@ void load_settings(Program& prog) {
     prog.opt = v.opt;
 }
 
-bool save_settings(Program& prog) {
+bool save_settings(Program& prog, AfterSave after) {
     const fs::path path = settings_path(prog);
     auto bytes = settings_file_bytes(values_of(prog));
     if (const auto* refusal = std::get_if<SettingsWriteRefusal>(&bytes)) {
         std::string why = refusal->what_is_wrong + ".";
         why[0] = ascii_upper(why[0]);
-        show_not_saved(prog, path, why);
+        show_not_saved(prog, path, why, after);
         return false;
     }
     if (auto error = replace_text_file(path, std::get<std::string>(bytes))) {
-        show_not_saved(prog, path, error->message);
+        show_not_saved(prog, path, error->message, after);
         return false;
     }
     return true;

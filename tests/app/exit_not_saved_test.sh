@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # A real program in a read-only folder on a virtual X display: Exit and OK
-# cannot write the settings file, and the message that says so stays up,
-# with the program still running, until the operator presses its OK; then
-# the program ends with exit code 1. The file and the folder stay as they
-# were.
+# cannot write the settings file, and the message that says so, a failure
+# with the error icon, stays up, with the program still running, until the
+# operator presses its OK; then the program ends with exit code 1. The file
+# and the folder stay as they were.
 #
 #   tests/app/exit_not_saved_test.sh PROGRAM
 #
-# Needs xvfb-run, xauth and xdotool (tools/deps.sh). Root writes into a
+# Needs xvfb-run, xauth, xdotool, xwd and ImageMagick's convert
+# (tools/deps.sh). Root writes into a
 # read-only folder by its capabilities, so as root the program runs without
 # them (setpriv), as an operator's would; exits 77 (skipped) where they
 # cannot be dropped.
@@ -69,6 +70,11 @@ ended_early() {
 }
 wait_for 10 find_message || { ended && ended_early "without a message up"; fail "no message after the write failed"; }
 message="$box"
+
+# The error icon is a red disc; the information icon has no red.
+red="$(xwd -id "$message" -silent | convert xwd:- -depth 8 txt:- |
+  awk -F'[(),]' 'NR > 1 && $3 >= 224 && $4 < 64 && $5 < 64 { n++ } END { print n + 0 }')"
+[ "$red" -ge 100 ] || fail "the message shows no error icon ($red red pixels)"
 
 # It waits for its OK: the program must not end by itself.
 ! wait_for 3 ended || ended_early "with the message still unread"

@@ -55,6 +55,9 @@ TEST(LostPortTest, PulledOutAdapterIsTriedAboutOnceASecondAndAnnouncedBackOnceIt
 
     EXPECT_EQ(opens_since(rig.sim, start), (std::vector<std::string>{"1100:0", "2100:0", "3100:0", "4100:1"}));
     EXPECT_EQ(messages_since(rig.sim, start), (std::vector<std::string>{at_ms(100, kLostByRead), at_ms(5100, kBack)}));
+    std::vector<std::string> tones;
+    for (const sim::Record& r : rig.sim.find("message")) tones.push_back(r.tone);
+    EXPECT_EQ(tones, (std::vector<std::string>{"failure", "notice"})) << "lost: the error icon; back: the information icon";
     EXPECT_EQ(frames, (std::map<std::int64_t, std::string>{{5500, "012"}}));
     EXPECT_EQ(due[50], std::nullopt);
     EXPECT_EQ(due[600], start + 1100) << "the next try";

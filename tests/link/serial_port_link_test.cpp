@@ -12,6 +12,7 @@ std::vector<std::string> message_texts(const sim::SimPlatform& sim) {
     std::vector<std::string> texts;
     for (const sim::Record& r : sim.find("message")) {
         EXPECT_EQ(r.target, "Korvik Vimo");
+        EXPECT_EQ(r.tone, "failure") << "the error icon: " << r.value;
         texts.push_back(r.value);
     }
     return texts;

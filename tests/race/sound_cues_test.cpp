@@ -67,7 +67,9 @@ public:
     void do_events() override { s_.do_events(); }
     bool ask_ok_cancel(std::string_view c, std::string_view t) override { return s_.ask_ok_cancel(c, t); }
     Text save_file_dialog(std::string_view n, std::string_view f) override { return s_.save_file_dialog(n, f); }
-    void show_message(MessageKind k, std::string_view c, std::string_view t) override { s_.show_message(k, c, t); }
+    void show_message(MessageKind k, MessageTone n, std::string_view c, std::string_view t) override {
+        s_.show_message(k, n, c, t);
+    }
     void report_error(int n, std::string_view p, std::string_view t) override { s_.report_error(n, p, t); }
     void set_clipboard(std::string_view t) override { s_.set_clipboard(t); }
     SerialPort& serial() override { return s_.serial(); }

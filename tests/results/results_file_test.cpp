@@ -224,7 +224,10 @@ TEST(ResultsFile, AFileThatCannotBeWrittenIsReportedAndKeepsItsContent) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_NE(messages[0].value.find("results.csv"), std::string::npos) << messages[0].value;
     EXPECT_NE(messages[1].value.find("folder.csv"), std::string::npos) << messages[1].value;
-    for (const sim::Record& m : messages) EXPECT_EQ(m.number, 1) << "modal: read before the program goes on";
+    for (const sim::Record& m : messages) {
+        EXPECT_EQ(m.number, 1) << "modal: read before the program goes on";
+        EXPECT_EQ(m.tone, "failure");
+    }
     EXPECT_EQ(race.prog.max_lap, 3) << "the race is left as it was";
 }
 

@@ -76,17 +76,29 @@ TEST(ExitSequence, OkReleasesThePortAndTheSoundDeviceWritesTheSettingsAndEndsWit
 }
 
 // The message is modal: the program ends only once the operator has
-// closed it, and then with exit code 1.
+// closed it, and then with exit code 1. It says so, and that the changes
+// the file does not hold are lost with it (a Setup whose own write failed
+// earlier left such a change in memory only).
 TEST(ExitSequence, ASettingsFileThatCannotBeWrittenIsReadBeforeTheProgramEndsWith1) {
     SimProgram run;
-    std::filesystem::create_directory(run.folder.path() / "kvel119.dat");
+    const std::filesystem::path file = run.folder.path() / "kvel119.dat";
+    std::filesystem::create_directory(file);
     run.sim.message_box_answers = {true};
 
     EXPECT_EQ(exit_code_of(run.prog), 1);
     const auto messages = run.sim.find("message");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].number, 1) << "modal";
-    EXPECT_EQ(messages[0].value.rfind("The settings were not saved in ", 0), 0u) << messages[0].value;
+    EXPECT_EQ(messages[0].tone, "failure");
+    const std::string text = messages[0].value;
+    const std::string begins = "The settings were not saved in " + file.string() + ". ";
+    EXPECT_EQ(text.rfind(begins, 0), 0u) << text;
+    const std::string ends =
+        " Korvik Vimo ends now. The file keeps its earlier contents, and the entrants and options changed "
+        "since it was last written are lost.";
+    ASSERT_GE(text.size(), ends.size());
+    EXPECT_EQ(text.substr(text.size() - ends.size()), ends) << text;
+    EXPECT_EQ(text.find("stay as they are"), std::string::npos) << "the values do not stay: " << text;
 }
 
 }  // namespace

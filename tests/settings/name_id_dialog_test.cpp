@@ -374,6 +374,7 @@ TEST(NameIdDialog, RefusesOnlyNamesTheFilesCannotKeep) {
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_EQ(messages[0].target, "Korvik Vimo");
             EXPECT_EQ(messages[0].number, 1) << "modal: a second OK cannot raise a second hint";
+            EXPECT_EQ(messages[0].tone, "notice") << "a hint, not a failure";
             // The row by its label, the full-width digit "２".
             EXPECT_EQ(messages[0].value.find("Name in row \"\x82\x51\""), 0u) << messages[0].value;
             EXPECT_NE(messages[0].value.find(c.hint), std::string::npos) << messages[0].value;

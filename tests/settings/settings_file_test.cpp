@@ -446,6 +446,7 @@ TEST(SettingsFile, AReadOnlySettingsFileIsNotReplaced) {
                                      ". Could not write \"kvel119.dat\": the file is read-only. The entrants "
                                      "and options stay as they are in Korvik Vimo; the file keeps its earlier "
                                      "contents.");
+    EXPECT_EQ(messages[0].tone, "failure");
 }
 
 TEST(SettingsFile, ASettingsPathTakenByAFolderIsReportedNotFatal) {

@@ -25,10 +25,10 @@ void draw_edge(QPainter& p, const QRect& r, const EdgeColours& colours) {
     p.restore();
 }
 
-void draw_focus_frame(QPainter& p, const QRect& r) {
+void draw_focus_frame(QPainter& p, const QRect& r, QRgb colour) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(QColor(kClassicBlack), 0, Qt::DotLine));
+    p.setPen(QPen(QColor(colour), 0, Qt::DotLine));
     p.setBrush(Qt::NoBrush);
     // A rectangle's outline runs a pixel right of and below its edges.
     p.drawRect(r.adjusted(0, 0, -1, -1));

@@ -16,6 +16,7 @@ inline constexpr QRgb kClassicSilver = 0xC0C0C0;
 inline constexpr QRgb kClassicDarkGrey = 0x808080;
 inline constexpr QRgb kClassicWhite = 0xFFFFFF;
 inline constexpr QRgb kClassicBlack = 0x000000;
+inline constexpr QRgb kClassicNavy = 0x000080;  // selected text's background
 
 struct EdgeColours {
     QRgb outer_top_left, inner_top_left, outer_bottom_right, inner_bottom_right;
@@ -47,7 +48,7 @@ inline constexpr EdgeColours kSunkenEdge{kClassicDarkGrey, kClassicBlack, kClass
 void draw_edge(QPainter& p, const QRect& r, const EdgeColours& colours);
 
 // The dotted focus frame of a control that holds the keyboard focus, its
-// outermost pixels on `r`.
-void draw_focus_frame(QPainter& p, const QRect& r);
+// outermost pixels on `r`: black, or on a selection its text's white.
+void draw_focus_frame(QPainter& p, const QRect& r, QRgb colour = kClassicBlack);
 
 }  // namespace kvel

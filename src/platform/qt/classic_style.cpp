@@ -152,7 +152,9 @@ public:
                 draw_radio_button(*painter, *option, looks_disabled(*option, widget));
                 return;
             case PE_FrameFocusRect:
-                draw_focus_frame(*painter, option->rect);
+                // A list's current line, selected, is framed in white.
+                draw_focus_frame(*painter, option->rect,
+                                 (option->state & State_Selected) ? kClassicWhite : kClassicBlack);
                 return;
             default:
                 QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -168,6 +170,11 @@ public:
         }
         QProxyStyle::drawComplexControl(control, option, painter, widget);
     }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_TextCursorWidth) return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
 };
 
 }  // namespace
@@ -182,5 +189,14 @@ QStyle* classic_style() {
 }
 
 void give_classic_style(QWidget* control) { control->setStyle(classic_style()); }
+
+void use_classic_selection_colours() {
+    QPalette palette = QApplication::palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Highlight, QColor(kClassicNavy));
+        palette.setColor(group, QPalette::HighlightedText, QColor(kClassicWhite));
+    }
+    QApplication::setPalette(palette);
+}
 
 }  // namespace kvel

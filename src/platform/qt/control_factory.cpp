@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 
+#include "platform/qt/classic_line_edit.h"
 #include "platform/qt/classic_style.h"
 #include "platform/qt/control_text.h"
 #include "platform/qt/cp932.h"
@@ -119,7 +120,8 @@ QWidget* make_widget(const ControlLayout& layout, QWidget* parent) {
             return l;
         }
         case ControlKind::Edit: {
-            auto* e = (layout.flags & kSunken) ? new SunkenLineEdit(caption, parent) : new QLineEdit(caption, parent);
+            auto* e = (layout.flags & kSunken) ? new SunkenLineEdit(caption, parent)
+                                               : new ClassicLineEdit(caption, parent);
             e->setReadOnly((layout.flags & kReadOnly) != 0);
             e->setAlignment(horizontal(layout.align) | Qt::AlignVCenter);
             e->setFocusPolicy(focus_policy(layout));
@@ -143,6 +145,7 @@ QWidget* make_widget(const ControlLayout& layout, QWidget* parent) {
         case ControlKind::ListBox: {
             auto* list = new QListWidget(parent);
             list->setItemDelegate(new LineHeightDelegate(list));
+            give_classic_style(list);
             for (const std::string& line : layout.lines) list->addItem(cp932_to_unicode(line));
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             give_classic_style(list->verticalScrollBar());

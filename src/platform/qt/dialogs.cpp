@@ -48,6 +48,10 @@ void add_ok_button(QMessageBox& box) {
     box.setEscapeButton(ok);
 }
 
+QMessageBox::Icon icon_of(MessageTone tone) {
+    return tone == MessageTone::Failure ? QMessageBox::Critical : QMessageBox::Information;
+}
+
 // Runs a modal box and gives the activation back to its owner afterwards,
 // so keys reach the window that asked.
 int run_owned(QDialog& box, QWidget* owner) {
@@ -82,8 +86,8 @@ QString save_file_name(QWidget* owner, const QString& directory, const QString& 
     return chosen.isEmpty() ? QString() : chosen.front();
 }
 
-void information_box(QWidget* owner, const QString& caption, const QString& text) {
-    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::NoButton, owner);
+void message_box(QWidget* owner, MessageTone tone, const QString& caption, const QString& text) {
+    QMessageBox box(icon_of(tone), caption, text, QMessageBox::NoButton, owner);
     dress_box(box);
     add_ok_button(box);
     run_owned(box, owner);
@@ -93,14 +97,14 @@ ReceiverMessageBox::~ReceiverMessageBox() { delete box_.data(); }
 
 QMessageBox* ReceiverMessageBox::shown() const { return box_ && box_->isVisible() ? box_.data() : nullptr; }
 
-void ReceiverMessageBox::show(QWidget* owner, const QString& caption, const QString& text) {
+void ReceiverMessageBox::show(QWidget* owner, MessageTone tone, const QString& caption, const QString& text) {
     QMessageBox* box = shown();
     if (!box) {
         // The program goes on behind the message, so that a race keeps its
         // clock and its laps, and the box does not take the keyboard from
         // the window the operator types into. It has no parent: no dialog
         // that disables or hides its owner takes the message with it.
-        box = new QMessageBox(QMessageBox::Information, caption, text, QMessageBox::NoButton);
+        box = new QMessageBox(icon_of(tone), caption, text, QMessageBox::NoButton);
         dress_box(*box);
         add_ok_button(*box);
         box->setAttribute(Qt::WA_DeleteOnClose);
@@ -109,6 +113,7 @@ void ReceiverMessageBox::show(QWidget* owner, const QString& caption, const QStr
         box_ = box;
     } else {
         box->setWindowTitle(caption);
+        box->setIcon(icon_of(tone));
         box->setText(text);
     }
     // Kept above the window that is in use now.

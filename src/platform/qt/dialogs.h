@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/platform.h"
+
 namespace kvel {
 
 inline constexpr const char* kProductTitle = "Korvik Vimo";
@@ -22,15 +24,16 @@ bool ask_ok_cancel_box(QWidget* owner, const QString& caption, const QString& te
 QString save_file_name(QWidget* owner, const QString& directory, const QString& initial_name,
                        const QString& filter);
 
-// A message with OK, modal: the owner takes no input until the operator
-// closes the box (OK, Esc or its close button), and then gets the
+// A message with OK and its tone's icon (a failure the error icon, a
+// notice the information icon), modal: the owner takes no input until the
+// operator closes the box (OK, Esc or its close button), and then gets the
 // activation back. Returns when the box is closed.
-void information_box(QWidget* owner, const QString& caption, const QString& text);
+void message_box(QWidget* owner, MessageTone tone, const QString& caption, const QString& text);
 
 // The one box for the timing receiver's messages. It is shown beside the
 // windows without waiting and without taking the keyboard, so that a race
-// goes on behind it; a new message replaces the text of the box still
-// shown, and a box the operator has closed is shown anew.
+// goes on behind it; a new message replaces the text and the icon of the
+// box still shown, and a box the operator has closed is shown anew.
 class ReceiverMessageBox {
 public:
     ReceiverMessageBox() = default;
@@ -38,7 +41,7 @@ public:
     ReceiverMessageBox& operator=(const ReceiverMessageBox&) = delete;
     ~ReceiverMessageBox();
 
-    void show(QWidget* owner, const QString& caption, const QString& text);
+    void show(QWidget* owner, MessageTone tone, const QString& caption, const QString& text);
     // The box while it is shown, else null.
     QMessageBox* shown() const;
 

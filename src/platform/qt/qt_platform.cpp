@@ -8,6 +8,7 @@
 #include "platform/alsa/sound_player.h"
 #include "platform/posix/termios_serial_port.h"
 #include "platform/qt/caption_fit.h"
+#include "platform/qt/classic_style.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/control_text.h"
 #include "platform/qt/cp932.h"
@@ -44,6 +45,7 @@ QtPlatform::QtPlatform(std::filesystem::path working_dir, std::unique_ptr<Serial
     if (!serial_) serial_ = std::make_unique<TermiosSerialPort>();
     if (!sound_) sound_ = std::make_unique<SoundPlayer>(working_dir_, "default", clock);
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    use_classic_selection_colours();
 }
 
 void QtPlatform::prepare_window_system() {
@@ -366,13 +368,14 @@ Text QtPlatform::save_file_dialog(std::string_view initial_name, std::string_vie
     return QFile::encodeName(chosen).toStdString();
 }
 
-void QtPlatform::show_message(MessageKind kind, std::string_view caption, std::string_view text) {
+void QtPlatform::show_message(MessageKind kind, MessageTone tone, std::string_view caption,
+                              std::string_view text) {
     if (kind == MessageKind::Receiver) {
-        receiver_box_.show(owner(), from_cp932(caption), from_cp932(text));
+        receiver_box_.show(owner(), tone, from_cp932(caption), from_cp932(text));
         return;
     }
     settle_before_own_loop();
-    information_box(owner(), from_cp932(caption), from_cp932(text));
+    message_box(owner(), tone, from_cp932(caption), from_cp932(text));
 }
 
 void QtPlatform::report_error(int number, std::string_view place, std::string_view text) {

@@ -80,7 +80,8 @@ public:
     void do_events() override;
     bool ask_ok_cancel(std::string_view caption, std::string_view text) override;
     Text save_file_dialog(std::string_view initial_name, std::string_view filter) override;
-    void show_message(MessageKind kind, std::string_view caption, std::string_view text) override;
+    void show_message(MessageKind kind, MessageTone tone, std::string_view caption,
+                      std::string_view text) override;
     void report_error(int number, std::string_view place, std::string_view text) override;
     void set_clipboard(std::string_view text) override;
     void mci_command(std::string_view command) override;

@@ -7,13 +7,13 @@
 
 namespace kvel {
 
-SunkenLineEdit::SunkenLineEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
+SunkenLineEdit::SunkenLineEdit(const QString& text, QWidget* parent) : ClassicLineEdit(text, parent) {
     setFrame(false);
     setTextMargins(kSunkenEdgeWidth, kSunkenEdgeWidth, kSunkenEdgeWidth, kSunkenEdgeWidth);
 }
 
 void SunkenLineEdit::paintEvent(QPaintEvent* event) {
-    QLineEdit::paintEvent(event);
+    ClassicLineEdit::paintEvent(event);
     QPainter p(this);
     draw_edge(p, rect(), kSunkenEdge);
 }

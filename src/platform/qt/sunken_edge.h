@@ -4,14 +4,14 @@
 // right, and the box's own client inside it.
 #pragma once
 
-#include <QLineEdit>
+#include "platform/qt/classic_line_edit.h"
 
 namespace kvel {
 
 inline constexpr int kSunkenEdgeWidth = 2;
 
 // A one-line box that draws the edge itself, its text inside it.
-class SunkenLineEdit final : public QLineEdit {
+class SunkenLineEdit final : public ClassicLineEdit {
 public:
     SunkenLineEdit(const QString& text, QWidget* parent);
 

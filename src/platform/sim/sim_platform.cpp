@@ -214,7 +214,7 @@ std::optional<std::int64_t> SimPlatform::next_serial_time() const {
 // ---- recording ----
 
 void SimPlatform::record(std::string what, std::string target, std::string value, int number) {
-    records.push_back(Record{clock_, std::move(what), std::move(target), std::move(value), number, {}});
+    records.push_back(Record{clock_, std::move(what), std::move(target), std::move(value), number, {}, {}});
 }
 
 void SimPlatform::platform_failure(std::string target, std::string what) {
@@ -267,8 +267,10 @@ Text SimPlatform::save_file_dialog(std::string_view initial_name, std::string_vi
     return answer;
 }
 
-void SimPlatform::show_message(MessageKind kind, std::string_view caption, std::string_view text) {
+void SimPlatform::show_message(MessageKind kind, MessageTone tone, std::string_view caption,
+                               std::string_view text) {
     record("message", std::string(caption), std::string(text), kind == MessageKind::Modal ? 1 : 0);
+    records.back().tone = tone == MessageTone::Failure ? "failure" : "notice";
     if (kind == MessageKind::Receiver) receiver_message = text;
 }
 

@@ -67,7 +67,8 @@ namespace kvel::sim {
 //  "event"       "MAINFORM.BUTTON27"  ""                      (a queued procedure ran)
 //  "ask"         caption              text                    1 = OK, 0 = Cancel
 //  "save_dialog" initial name         filter; answer in `answer` below
-//  "message"     caption              text                    1 = modal, 0 = receiver (MessageKind)
+//  "message"     caption              text                    1 = modal, 0 = receiver (MessageKind);
+//                                                             `tone` "failure" or "notice" (MessageTone)
 //  "error"       place                text                    error number (-1: platform failure)
 //  "clipboard"   ""                   text (up to a NUL, as a plain-text clipboard holds it)
 //  "mci"         ""                   command
@@ -84,6 +85,7 @@ struct Record {
     std::string value;
     int number = -1;
     std::string answer;  // "save_dialog": the path returned
+    std::string tone;    // "message": "failure" or "notice"
 };
 
 struct SimControl {
@@ -315,7 +317,8 @@ public:
     void do_events() override;
     bool ask_ok_cancel(std::string_view caption, std::string_view text) override;
     Text save_file_dialog(std::string_view initial_name, std::string_view filter) override;
-    void show_message(MessageKind kind, std::string_view caption, std::string_view text) override;
+    void show_message(MessageKind kind, MessageTone tone, std::string_view caption,
+                      std::string_view text) override;
     void report_error(int number, std::string_view place, std::string_view text) override;
     void set_clipboard(std::string_view text) override;
     void mci_command(std::string_view command) override;

@@ -130,7 +130,7 @@ TEST_F(QtPlatformTest, ModalMessageIsOwnedByTheOpenDialogAndWaitsForItsOk) {
         bool answered = false;
         with_modal_answer(
             [&] {
-                platform_->show_message(MessageKind::Modal, "Korvik Vimo", "\x95\xdb\x91\xb6");  // 保存
+                platform_->show_message(MessageKind::Modal, MessageTone::Failure, "Korvik Vimo", "\x95\xdb\x91\xb6");  // 保存
                 EXPECT_TRUE(answered) << "returned before the box was closed";
             },
             [&](QWidget* w) {
@@ -152,18 +152,32 @@ TEST_F(QtPlatformTest, ModalMessageIsOwnedByTheOpenDialogAndWaitsForItsOk) {
     }
 }
 
+// The box takes each message's text and icon: a receiver lost is a
+// failure, one back a notice.
 TEST_F(QtPlatformTest, ReceiverMessagesShareOneBoxThatLeavesTheProgramRunning) {
     show_main();
-    const char* sequence[] = {"lost", "back", "lost again", "back again"};
-    for (const char* text : sequence) {
-        platform_->show_message(MessageKind::Receiver, "Korvik Vimo", text);  // returns at once
+    const struct {
+        const char* text;
+        MessageTone tone;
+        QMessageBox::Icon icon;
+    } sequence[] = {{"lost", MessageTone::Failure, QMessageBox::Critical},
+                    {"back", MessageTone::Notice, QMessageBox::Information},
+                    {"lost again", MessageTone::Failure, QMessageBox::Critical},
+                    {"back again", MessageTone::Notice, QMessageBox::Information}};
+    QMessageBox* box = nullptr;
+    for (const auto& message : sequence) {
+        platform_->show_message(MessageKind::Receiver, message.tone, "Korvik Vimo", message.text);  // returns at once
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         platform_->process_one_message();
+        const std::vector<QMessageBox*> boxes = shown_message_boxes();
+        ASSERT_EQ(boxes.size(), 1u) << message.text;
+        if (box) {
+            EXPECT_EQ(boxes[0], box) << message.text << ": not in the box still shown";
+        }
+        box = boxes[0];
+        EXPECT_EQ(box->text(), QString::fromLatin1(message.text));
+        EXPECT_EQ(box->icon(), message.icon) << message.text;
     }
-    std::vector<QMessageBox*> boxes = shown_message_boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    QMessageBox* box = boxes[0];
-    EXPECT_EQ(box->text(), QStringLiteral("back again"));
     EXPECT_EQ(box, platform_->receiver_message());
 
     // Closed by the operator, the next message comes in a box of its own;
@@ -172,9 +186,9 @@ TEST_F(QtPlatformTest, ReceiverMessagesShareOneBoxThatLeavesTheProgramRunning) {
     platform_->create_form(FormId::Form4, test_dialog_layout());
     platform_->show_form(FormId::Form4, true);
     platform_->enable_form(FormId::MainForm, false);
-    platform_->show_message(MessageKind::Receiver, "Korvik Vimo", "lost");
+    platform_->show_message(MessageKind::Receiver, MessageTone::Failure, "Korvik Vimo", "lost");
     platform_->show_form(FormId::Form4, false);
-    boxes = shown_message_boxes();
+    const std::vector<QMessageBox*> boxes = shown_message_boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0]->text(), QStringLiteral("lost"));
     EXPECT_TRUE(boxes[0]->isEnabled());

@@ -761,6 +761,117 @@ TEST_P(EditionForms, LapListScrollBarsHaveTheClassicLook) {
 // The 1.31b race-time value stands on the line of its caption and unit, as
 // a static text does from the top of its box. (The 1.21b layout places its
 // value box six pixels higher.)
+// Selects the whole text of a box, a lap list or a list (its first line),
+// putting in a text where it has none.
+void select_all(QWidget* w, ControlKind kind) {
+    if (kind == ControlKind::Edit) {
+        auto* e = static_cast<QLineEdit*>(w);
+        if (e->text().isEmpty()) e->setText(QStringLiteral(" 12"));
+        e->selectAll();
+    } else if (kind == ControlKind::MultiEdit) {
+        auto* e = static_cast<QPlainTextEdit*>(w);
+        if (e->toPlainText().isEmpty()) e->setPlainText(QStringLiteral("2: 11.00\n1: 12.34"));
+        e->selectAll();
+    } else {
+        auto* list = static_cast<QListWidget*>(w);
+        if (list->count() == 0) list->addItem(QStringLiteral("Kaze"));
+        list->setCurrentRow(0);
+    }
+}
+
+// What is wrong with the selection a box shows: inside the selection's
+// bounds (for a one-line box a column more at each side, where its caret
+// may stand) every pixel is white, navy or a blend of the two (the edges
+// of the white letters), or black where the caret stands; the toolkit's
+// own blue, and the colours a caret that inverts the pixels under it
+// leaves, show nowhere.
+std::vector<std::string> selection_faults(const QImage& image, bool one_line, bool with_caret) {
+    constexpr QRgb kNavy = 0x000080, kWhite = 0xFFFFFF;
+    std::vector<std::string> faults;
+    for (QRgb foreign : {QRgb{0x308CC6}, QRgb{0xCF7339}, QRgb{0xFFFF7F}}) {
+        if (const int n = count_colour(image, image.rect(), foreign)) {
+            std::ostringstream out;
+            out << n << " pixels of #" << std::hex << foreign;
+            faults.push_back(out.str());
+        }
+    }
+    QRect navy;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == kNavy) navy |= QRect(x, y, 1, 1);
+    if (navy.width() < 4) {
+        faults.push_back("no navy selection");
+        return faults;
+    }
+    if (count_colour(image, navy, kWhite) < 3) faults.push_back("no white letters on the navy");
+    const QRect around = one_line ? navy.adjusted(-1, 0, 1, 0) & image.rect() : navy;
+    int stray = 0, caret_columns = 0;
+    QRgb seen = 0;
+    for (int x = around.left(); x <= around.right(); ++x) {
+        int black = 0;
+        for (int y = around.top(); y <= around.bottom(); ++y) {
+            const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+            const bool blend = qRed(p) == qGreen(p) && qBlue(p) >= 0x80 && qBlue(p) >= qRed(p);
+            if (p == 0) ++black;
+            else if (!blend && stray++ == 0) seen = p;
+        }
+        caret_columns += black >= around.height() - 2;
+        if (black > 0 && black < around.height() - 2 && stray++ == 0) seen = 0;
+    }
+    if (stray > 0) {
+        std::ostringstream out;
+        out << stray << " pixels neither white on navy nor a black caret (#" << std::hex << seen << ")";
+        faults.push_back(out.str());
+    }
+    if (with_caret && caret_columns != 1)
+        faults.push_back(std::to_string(caret_columns) + " black caret columns beside the selection, not 1");
+    if (!with_caret && caret_columns != 0) faults.push_back("a caret in a box without the focus");
+    return faults;
+}
+
+// Every box, lap list and list of every window shows its selection in white
+// on navy, in a window that is not active (as a list or lap list does
+// without the focus), and with the focus in the active window, where an
+// editable box shows its black caret.
+TEST_P(EditionForms, SelectionsAreWhiteOnNavyWithABlackCaret) {
+    QWidget elsewhere;  // another window, active while the forms are not
+    elsewhere.setGeometry(900, 700, 50, 50);
+    std::vector<std::string> faults;
+    int boxes = 0, carets = 0;
+    for (FormId form : kAllForms) {
+        FormWindow* window = platform_->window(form);
+        for (bool focused : {false, true}) {
+            QWidget* active = focused ? static_cast<QWidget*>(window) : &elsewhere;
+            active->show();
+            active->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(active)) << window->layout().name;
+            for (const ControlLayout& c : window->layout().controls) {
+                if (c.kind != ControlKind::Edit && c.kind != ControlKind::MultiEdit && c.kind != ControlKind::ListBox)
+                    continue;
+                QWidget* w = widget(form, c.name);
+                // Rows below a dialog's buttons and the 8-entrant edition's
+                // spare columns are never seen.
+                if (!w->isVisible() || !window->rect().contains(w->geometry())) continue;
+                if (focused) w->setFocus();
+                select_all(w, c.kind);
+                const bool with_caret = focused && c.kind == ControlKind::Edit && !(c.flags & kReadOnly);
+                const std::string where =
+                    window->layout().name + "." + c.name + (focused ? " with the focus" : " in an inactive window");
+                for (const std::string& fault :
+                     selection_faults(w->grab().toImage(), c.kind == ControlKind::Edit, with_caret))
+                    faults.push_back(where + ": " + fault);
+                boxes += !focused;
+                carets += with_caret;
+            }
+        }
+    }
+    EXPECT_GE(boxes, 30);
+    EXPECT_GE(carets, 3) << "Setup's boxes at least";
+    std::ostringstream all;
+    for (const std::string& f : faults) all << "\n  " << f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all.str();
+}
+
 class Version131Forms : public EditionForms {};
 
 TEST_P(Version131Forms, RaceTimeValueStandsOnTheLineOfItsCaption) {

@@ -71,14 +71,23 @@ TEST_F(MessageBoxLook, ExitQuestionErrorAndMessageLookLikeTheWindows) {
                           check_look(qobject_cast<QMessageBox*>(w), QMessageBox::Critical, "error box");
                           w->close();
                       });
-    with_modal_answer(
-        [&] { platform_->show_message(MessageKind::Modal, "Korvik Vimo", "The settings were not saved."); },
-        [](QWidget* w) {
-            check_look(qobject_cast<QMessageBox*>(w), QMessageBox::Information, "message");
-            w->close();
-        });
-    platform_->show_message(MessageKind::Receiver, "Korvik Vimo", "The timing receiver is back.");
-    check_look(platform_->receiver_message(), QMessageBox::Information, "receiver message");
+    const struct {
+        MessageTone tone;
+        const char* text;
+        QMessageBox::Icon icon;
+    } messages[] = {{MessageTone::Failure, "The settings were not saved.", QMessageBox::Critical},
+                    {MessageTone::Notice, "Name in row 1 holds a tab. Nothing was stored.", QMessageBox::Information}};
+    for (const auto& m : messages) {
+        with_modal_answer([&] { platform_->show_message(MessageKind::Modal, m.tone, "Korvik Vimo", m.text); },
+                          [&](QWidget* w) {
+                              check_look(qobject_cast<QMessageBox*>(w), m.icon, m.text);
+                              w->close();
+                          });
+    }
+    platform_->show_message(MessageKind::Receiver, MessageTone::Failure, "Korvik Vimo", "Error 60 in get_char.");
+    check_look(platform_->receiver_message(), QMessageBox::Critical, "receiver lost");
+    platform_->show_message(MessageKind::Receiver, MessageTone::Notice, "Korvik Vimo", "The timing receiver is back.");
+    check_look(platform_->receiver_message(), QMessageBox::Information, "receiver back");
     if (QMessageBox* message = platform_->receiver_message()) message->close();
 }
 

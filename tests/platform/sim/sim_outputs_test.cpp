@@ -121,19 +121,21 @@ TEST_F(SimOutputs, DialogsTakeTheScriptedAnswersThenCancel) {
     EXPECT_EQ(errors[0].target, "open_serial_port");
 }
 
-TEST_F(SimOutputs, MessagesKeepTheirKindAndOneReceiverMessageIsShown) {
-    sim.show_message(MessageKind::Receiver, "Link", "lost");
-    sim.show_message(MessageKind::Modal, "Note", "read me");  // answered at once
+TEST_F(SimOutputs, MessagesKeepTheirKindAndToneAndOneReceiverMessageIsShown) {
+    sim.show_message(MessageKind::Receiver, MessageTone::Failure, "Link", "lost");
+    sim.show_message(MessageKind::Modal, MessageTone::Notice, "Note", "read me");  // answered at once
     EXPECT_EQ(sim.receiver_message, "lost");
-    sim.show_message(MessageKind::Receiver, "Link", "back");
+    sim.show_message(MessageKind::Receiver, MessageTone::Notice, "Link", "back");
     EXPECT_EQ(sim.receiver_message, "back") << "in place of the one still shown";
     sim.receiver_message.reset();  // the operator's OK
-    sim.show_message(MessageKind::Receiver, "Link", "lost again");
+    sim.show_message(MessageKind::Receiver, MessageTone::Failure, "Link", "lost again");
     EXPECT_EQ(sim.receiver_message, "lost again");
 
     std::vector<std::string> recorded;
-    for (const Record& r : sim.find("message")) recorded.push_back(r.target + ":" + r.value + ":" + std::to_string(r.number));
-    EXPECT_EQ(recorded, (std::vector<std::string>{"Link:lost:0", "Note:read me:1", "Link:back:0", "Link:lost again:0"}));
+    for (const Record& r : sim.find("message"))
+        recorded.push_back(r.target + ":" + r.value + ":" + std::to_string(r.number) + ":" + r.tone);
+    EXPECT_EQ(recorded, (std::vector<std::string>{"Link:lost:0:failure", "Note:read me:1:notice", "Link:back:0:notice",
+                                                  "Link:lost again:0:failure"}));
 }
 
 TEST_F(SimOutputs, ClipboardSoundAndBeepsAreKeptWithTheirTimes) {

@@ -1,0 +1,32 @@
+// A one-line box with the classic caret: a bar one pixel wide in the box's
+// text colour, blinking while the box holds the keyboard focus, the same on
+// a selection as on the white. The toolkit's own caret, which inverts what
+// lies under it (orange beside a selection), is not drawn.
+#pragma once
+
+#include <QBasicTimer>
+#include <QLineEdit>
+
+namespace kvel {
+
+class ClassicLineEdit : public QLineEdit {
+public:
+    ClassicLineEdit(const QString& text, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    // Where the caret is drawn while it is on, in the box's coordinates.
+    QRect caret_rect() const;
+    // The caret on now, blinking from this moment, as after every key.
+    void restart_blink();
+
+    QBasicTimer blink_;
+    bool caret_on_ = false;
+};
+
+}  // namespace kvel
