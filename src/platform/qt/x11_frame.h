@@ -17,8 +17,9 @@ std::uint32_t x11_atom(const char* name);
 
 // The frame the window manager will give the window once it is shown, asked
 // before it is first shown, so that the window can take its outer size from
-// its first frame on. Waits at most `limit` for the answer; empty off X, when
-// the window manager does not offer the estimate, or when no answer came.
+// its first frame on. Waits at most `limit` for the answer; empty off X,
+// without a running window manager (none, or one that is gone), when it does
+// not offer the estimate, or when no answer came.
 std::optional<QMargins> estimated_frame(QWidget* window, std::chrono::milliseconds limit);
 
 }  // namespace kvel
