@@ -13,6 +13,7 @@
 #include "platform/qt/cp932.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/grid_palette.h"
+#include "platform/qt/session_bus.h"
 #include "platform/qt/text_grid.h"
 
 namespace kvel {
@@ -48,6 +49,7 @@ QtPlatform::QtPlatform(std::filesystem::path working_dir, std::unique_ptr<Serial
 
 void QtPlatform::prepare_window_system() {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    look_for_session_bus_at_standard_place();
 }
 
 QtPlatform::~QtPlatform() {

@@ -34,11 +34,12 @@ public:
                         std::unique_ptr<SoundPlayer> sound = nullptr,
                         const ClockSource& clock = system_clock_source());
     ~QtPlatform() override;
-    // Settings of the window system's connection, made before the
-    // QApplication is: window contents go to an X server through the
-    // connection, not through shared memory. Qt waits for the server to
-    // have read shared memory before it paints there again, a round trip
-    // on every repaint of the clock; sending its few pixels costs less.
+    // Settings made before the QApplication is. Window contents go to an X
+    // server through the connection, not through shared memory: Qt waits
+    // for the server to have read shared memory before it paints there
+    // again, a round trip on every repaint of the clock; sending its few
+    // pixels costs less. The session bus is looked for only where it lives
+    // (session_bus.h).
     static void prepare_window_system();
     QtPlatform(const QtPlatform&) = delete;
     QtPlatform& operator=(const QtPlatform&) = delete;
