@@ -13,6 +13,7 @@
 #include "platform/qt/cp932.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/grid_palette.h"
+#include "platform/qt/layout_faces.h"
 #include "platform/qt/session_bus.h"
 #include "platform/qt/text_grid.h"
 
@@ -50,6 +51,7 @@ QtPlatform::QtPlatform(std::filesystem::path working_dir, std::unique_ptr<Serial
 void QtPlatform::prepare_window_system() {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     look_for_session_bus_at_standard_place();
+    use_layout_faces_only();
 }
 
 QtPlatform::~QtPlatform() {
@@ -70,6 +72,13 @@ double QtPlatform::random() { return random_.next(); }
 void QtPlatform::pump(std::optional<milliseconds> max_wait, int watched_fd) {
     put_pending_lines();
     pump_.pump(max_wait, watched_fd);
+    if (!first_screen_shown_) {
+        // What does not serve the first screen comes once it is up.
+        const FormWindow* main = forms_[slot(FormId::MainForm)];
+        if (!main || !main->windowHandle() || !main->windowHandle()->isExposed()) return;
+        first_screen_shown_ = true;
+        add_desktop_face();
+    }
 }
 
 void QtPlatform::end_if_main_closed() const {

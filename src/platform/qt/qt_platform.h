@@ -38,7 +38,8 @@ public:
     // server through the connection, not through shared memory: Qt waits
     // for the server to have read shared memory before it paints there
     // again, a round trip on every repaint of the clock; sending its few
-    // pixels costs less. The session bus is looked for only where it lives
+    // pixels costs less. Fonts are only the layouts' faces (layout_faces.h),
+    // and the session bus is looked for only where it lives
     // (session_bus.h).
     static void prepare_window_system();
     QtPlatform(const QtPlatform&) = delete;
@@ -137,6 +138,7 @@ private:
     FrameWatch frames_;  // keeps each window at its outer size
     EventProcedures* procedures_ = nullptr;
     std::array<QPointer<FormWindow>, kFormCount> forms_{};
+    bool first_screen_shown_ = false;  // the main window was on the screen at a processing point
     bool main_closed_ = false;
     bool beep_asked_ = false;  // since the last processing point
     KeyBuffer keys_;
