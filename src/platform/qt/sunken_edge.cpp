@@ -7,7 +7,7 @@
 
 namespace kvel {
 
-SunkenLineEdit::SunkenLineEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
+SunkenLineEdit::SunkenLineEdit(QWidget* parent) : QLineEdit(parent) {
     setFrame(false);
     setTextMargins(kSunkenEdgeWidth, kSunkenEdgeWidth, kSunkenEdgeWidth, kSunkenEdgeWidth);
 }
