@@ -68,18 +68,17 @@ std::uint32_t x11_atom(const char* name) {
     return connection ? intern(connection, name) : 0;
 }
 
-std::optional<QMargins> estimated_frame(QWidget* window, std::chrono::milliseconds limit) {
+bool request_frame_extents(QWidget* window) {
     xcb_connection_t* connection = x11_connection();
-    if (!connection) return std::nullopt;
+    if (!connection) return false;
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_window_t root = root_of(connection, id);
     const xcb_atom_t supported = intern(connection, "_NET_SUPPORTED");
     const xcb_atom_t request = intern(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = intern(connection, "_NET_FRAME_EXTENTS");
-    if (root == XCB_WINDOW_NONE || !supported || !request || !extents) return std::nullopt;
-    if (!window_manager_alive(connection, root)) return std::nullopt;
+    if (root == XCB_WINDOW_NONE || !supported || !request) return false;
+    if (!window_manager_alive(connection, root)) return false;
     const std::vector<std::uint32_t> offered = property_values(connection, root, supported, XCB_ATOM_ATOM);
-    if (std::find(offered.begin(), offered.end(), request) == offered.end()) return std::nullopt;
+    if (std::find(offered.begin(), offered.end(), request) == offered.end()) return false;
 
     // The window manager answers by setting the window's frame extents.
     xcb_client_message_event_t message{};
@@ -90,6 +89,14 @@ std::optional<QMargins> estimated_frame(QWidget* window, std::chrono::millisecon
     xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
+    return true;
+}
+
+std::optional<QMargins> requested_frame(QWidget* window, std::chrono::milliseconds limit) {
+    xcb_connection_t* connection = x11_connection();
+    const xcb_atom_t extents = connection ? intern(connection, "_NET_FRAME_EXTENTS") : 0;
+    if (!extents) return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window->winId());
     const auto until = std::chrono::steady_clock::now() + limit;
     for (;;) {
         const std::vector<std::uint32_t> v = property_values(connection, id, extents, XCB_ATOM_CARDINAL);
