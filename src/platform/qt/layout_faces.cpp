@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <string>
 #include <system_error>
@@ -69,6 +70,40 @@ bool has_files(const std::filesystem::path& folder, const FaceFolder& f) {
 bool layout_faces_only = false;
 bool desktop_face_added = false;
 
+QString text_of(FcPattern* font, const char* property) {
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(font, property, 0, &value) != FcResultMatch) return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(value));
+}
+
+// Japanese, which the program's texts and the operator's file names are
+// written in: kana and kanji.
+bool writes_japanese(FcPattern* font) {
+    FcCharSet* chars = nullptr;
+    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch) return false;
+    for (const FcChar32 c : {0x3042u, 0x30A2u, 0x6F22u, 0xFF71u})
+        if (!FcCharSetHasChar(chars, c)) return false;
+    return true;
+}
+
+// The faces of the system's order for the application font that Qt is to
+// try in turn: the desktop's face itself, and the first face of that order
+// that writes Japanese, where the system finds the characters the first
+// face lacks. Those Qt does not know yet are added from their files.
+QStringList desktop_families(FcFontSet* sorted) {
+    QStringList families;
+    for (int i = 0; sorted && i < sorted->nfont; ++i) {
+        FcPattern* font = sorted->fonts[i];
+        if (i > 0 && !writes_japanese(font)) continue;
+        const QString family = text_of(font, FC_FAMILY);
+        if (!QFontDatabase::families().contains(family))
+            QFontDatabase::addApplicationFont(text_of(font, FC_FILE));
+        if (!families.contains(family)) families << family;
+        if (writes_japanese(font)) break;
+    }
+    return families;
+}
+
 }  // namespace
 
 std::string layout_faces_configuration(const std::filesystem::path& root) {
@@ -106,17 +141,13 @@ void add_desktop_face() {
     FcConfigSubstitute(system, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(system, pattern, &result);
-    FcChar8* file = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        const int id = QFontDatabase::addApplicationFont(QString::fromUtf8(reinterpret_cast<const char*>(file)));
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (!families.isEmpty()) {
-            font.setFamily(families.front());
-            QApplication::setFont(font);
-        }
+    FcFontSet* sorted = FcFontSort(system, pattern, FcFalse, nullptr, &result);
+    const QStringList families = desktop_families(sorted);
+    if (!families.isEmpty()) {
+        font.setFamilies(families);
+        QApplication::setFont(font);
     }
-    if (match) FcPatternDestroy(match);
+    if (sorted) FcFontSetDestroy(sorted);
     FcPatternDestroy(pattern);
     FcConfigDestroy(system);
 }

@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QStringList>
 #include <algorithm>
 #include <filesystem>
@@ -56,6 +59,47 @@ std::string drawn_as(FcConfig* config, const char* family, double pixels, int we
     return drawn;
 }
 
+// The face the system's configuration draws each character of `text` in,
+// given `family`.
+std::vector<std::string> system_faces(FcConfig* system, const QString& family, const QString& text) {
+    Pattern request(FcPatternCreate());
+    FcPatternAddString(request.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+    FcConfigSubstitute(system, request.get(), FcMatchPattern);
+    FcDefaultSubstitute(request.get());
+    FcResult result = FcResultNoMatch;
+    FcFontSet* sorted = FcFontSort(system, request.get(), FcFalse, nullptr, &result);
+    std::vector<std::string> faces;
+    for (const char32_t c : text.toUcs4()) {
+        std::string face = "none";
+        for (int i = 0; sorted && i < sorted->nfont; ++i) {
+            FcCharSet* chars = nullptr;
+            FcChar8* name = nullptr;
+            if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &chars) == FcResultMatch &&
+                FcCharSetHasChar(chars, c) && FcPatternGetString(sorted->fonts[i], FC_FAMILY, 0, &name) == FcResultMatch) {
+                face = reinterpret_cast<const char*>(name);
+                break;
+            }
+        }
+        faces.push_back(face);
+    }
+    if (sorted) FcFontSetDestroy(sorted);
+    return faces;
+}
+
+// The face Qt draws each character of `text` in.
+std::vector<std::string> faces_drawing(const QString& text, const QFont& font) {
+    std::vector<std::string> faces;
+    for (int i = 0; i < text.size(); ++i) {
+        QTextLayout layout(text.mid(i, 1), font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        faces.push_back(runs.size() == 1 ? runs.front().rawFont().familyName().toStdString() : "?");
+    }
+    return faces;
+}
+
 // The test program prepared fontconfig as the programs do, before its
 // QApplication was made.
 TEST(LayoutFaces, OnlyTheLayoutsFacesDrawnAsTheSystemDrawsThemThenTheDesktopFace) {
@@ -79,17 +123,13 @@ TEST(LayoutFaces, OnlyTheLayoutsFacesDrawnAsTheSystemDrawsThemThenTheDesktopFace
                               drawn_as(system.get(), family, pixels, weight, slant))
                         << family << " at " << pixels << " px, weight " << weight << ", slant " << slant;
 
-    const QString desktop_family = QApplication::font().family();
+    // Each character of a text in the application font, in the face the
+    // system's configuration draws it in: the first of the faces it sorts
+    // for the font that has the character.
+    const QString text = QString::fromUtf8("Aあ漢ｱ");
+    const std::vector<std::string> expected = system_faces(system.get(), QApplication::font().family(), text);
     add_desktop_face();
-    FcResult result = FcResultNoMatch;
-    Pattern request(FcNameParse(reinterpret_cast<const FcChar8*>(desktop_family.toUtf8().constData())));
-    FcConfigSubstitute(system.get(), request.get(), FcMatchPattern);
-    FcDefaultSubstitute(request.get());
-    Pattern match(FcFontMatch(system.get(), request.get(), &result));
-    FcChar8* expected = nullptr;
-    ASSERT_EQ(FcPatternGetString(match.get(), FC_FAMILY, 0, &expected), FcResultMatch);
-    EXPECT_EQ(QFontInfo(QApplication::font()).family().toStdString(), reinterpret_cast<const char*>(expected))
-        << "the desktop's face of " << desktop_family.toStdString();
+    EXPECT_EQ(faces_drawing(text, QApplication::font()), expected);
 }
 
 TEST(LayoutFaces, ConfigurationNeedsEveryLayoutFaceAndTakesTheFallbackWhereItIs) {
