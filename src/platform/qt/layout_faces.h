@@ -28,9 +28,9 @@ std::string layout_faces_configuration(const std::filesystem::path& root);
 // left as it is, when one of the faces is not in its package's folder.
 bool use_layout_faces_only();
 
-// The desktop's face of the application font, from the system's font
-// configuration; does nothing unless use_layout_faces_only() took effect,
-// and only once.
+// The application font in the desktop's face, and for Japanese it lacks in
+// the face the system takes for it, from the system's font configuration;
+// does nothing unless use_layout_faces_only() took effect, and only once.
 void add_desktop_face();
 
 }  // namespace kvel
