@@ -8,28 +8,13 @@
 #include <map>
 #include <stdexcept>
 
-#include "x_display.h"
+#include "../e2e/x_display.h"
 
 namespace kvel::bench {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The _NET_WM_PID of a window, or 0.
-long window_pid(Display* d, Window w, Atom pid_atom) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    long pid = 0;
-    if (XGetWindowProperty(d, w, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
-            Success &&
-        data != nullptr && items == 1 && format == 32)
-        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
-    if (data != nullptr) XFree(data);
-    return pid;
-}
 
 double millis_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -89,7 +74,8 @@ StartTimes StartProbe::time_start(const std::vector<std::string>& argv, const st
                 auto it = seen.find(damage->drawable);
                 if (it == seen.end() || it->second.times.painted()) continue;
                 it->second.times.painted_ms = at;
-                if (window_pid(d, damage->drawable, pid_atom_) == child.pid()) found = it->second.times;
+                if (static_cast<pid_t>(window_value(d, damage->drawable, pid_atom_, XA_CARDINAL)) == child.pid())
+                    found = it->second.times;
             }
         }
     }

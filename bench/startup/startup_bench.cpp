@@ -12,14 +12,13 @@
 // the window manager killed, its announcements left on the root window, as
 // after a crash: nothing should wait for a window manager that is gone.
 // The program runs in a copy of the shipped track folder.
-#include <signal.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "../bench_args.h"
 #include "../bench_report.h"
 #include "start_probe.h"
 #include "support/temp_folder.h"
@@ -152,28 +151,16 @@ int run_bench(const Options& o) {
 int main(int argc, char** argv) {
     using namespace kvel::bench;
     Options o;
-    const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
-    o.floor = (self.parent_path() / "kvel_bench_empty_window").string();
-    o.program = (self.parent_path().parent_path().parent_path() / "src/app/kvel000-131-24c").string();
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
-            return argv[++i];
-        };
-        if (a == "--program") o.program = value();
-        else if (a == "--runs") o.runs = std::max(1, std::stoi(value()));
-        else if (a == "--quick") o.runs = 5;
+    o.floor = (own_file().parent_path() / "kvel_bench_empty_window").string();
+    o.program = built_program();
+    for (Arguments a(argc, argv); a.next();) {
+        if (a.option() == "--program") o.program = a.value();
+        else if (a.option() == "--runs") o.runs = std::max(1, std::stoi(a.value()));
+        else if (a.option() == "--quick") o.runs = 5;
         else {
             std::fprintf(stderr, "usage: kvel_bench_startup [--program PATH] [--runs N] [--quick]\n");
             return 2;
         }
     }
-    signal(SIGPIPE, SIG_IGN);
-    try {
-        return run_bench(o);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "kvel_bench_startup: %s\n", e.what());
-        return 1;
-    }
+    return run_reporting("kvel_bench_startup", [&o] { return run_bench(o); });
 }

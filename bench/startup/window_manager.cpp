@@ -12,28 +12,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "x_display.h"
+#include "../e2e/x_display.h"
 
 namespace kvel::bench {
-
-namespace {
-
-// The one window a WINDOW property of `w` names; 0 when it has none.
-Window named_window(Display* d, Window w, Atom property) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    Window named = 0;
-    if (XGetWindowProperty(d, w, property, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data) ==
-            Success &&
-        data != nullptr && items == 1 && format == 32)
-        named = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
-    if (data != nullptr) XFree(data);
-    return named;
-}
-
-}  // namespace
 
 std::string find_on_path(const std::string& name) {
     const char* path = std::getenv("PATH");
@@ -71,8 +52,8 @@ void WindowManager::kill() {
 
 bool WindowManager::alive() const {
     const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-    const Window named = named_window(display_, DefaultRootWindow(display_), check);
-    return named != 0 && named_window(display_, named, check) == named;
+    const unsigned long named = window_value(display_, DefaultRootWindow(display_), check, XA_WINDOW);
+    return named != 0 && window_value(display_, named, check, XA_WINDOW) == named;
 }
 
 bool WindowManager::announced() const {
