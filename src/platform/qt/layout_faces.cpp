@@ -28,12 +28,16 @@ constexpr std::array<FaceFolder, 3> kFaceFolders{{
     {"/usr/share/fonts/opentype/ipafont-gothic", {"ipagp.ttf", "ipag.ttf"}, false},
 }};
 
-// Where the system keeps its font caches, and how it draws fonts by
-// default: antialiased, slightly hinted, the default LCD filter, and an
-// oblique or bold made up for a face without one.
+// Where the system keeps its font caches; the application font ("Sans
+// Serif"), which a control lays its texts out in while it is made, until
+// the desktop's face is added, in the proportional face that the controls
+// load anyway; and how the system draws fonts by default: antialiased,
+// slightly hinted, the default LCD filter, and an oblique or bold made up
+// for a face without one.
 constexpr const char* kRendering = R"(
   <cachedir>/var/cache/fontconfig</cachedir>
   <cachedir prefix="xdg">fontconfig</cachedir>
+  <alias binding="same"><family>Sans Serif</family><prefer><family>Konatu</family></prefer></alias>
   <match target="pattern">
     <edit name="antialias" mode="append"><bool>true</bool></edit>
     <edit name="hintstyle" mode="append"><const>hintslight</const></edit>
