@@ -109,8 +109,12 @@ TEST(LayoutFaces, OnlyTheLayoutsFacesDrawnAsTheSystemDrawsThemThenTheDesktopFace
                                QStringLiteral("IPAGothic"),  QStringLiteral("IPAPGothic"),
                                QStringLiteral("Sans Serif"), QStringLiteral("Serif"),
                                QStringLiteral("Monospace")};
+    // And those of the desktop, where a test before this one in the same
+    // program has had the first screen up.
+    const QStringList desktop = QApplication::font().families();
     const QStringList known = QFontDatabase::families();
-    for (const QString& family : known) EXPECT_TRUE(faces.contains(family)) << family.toStdString();
+    for (const QString& family : known)
+        EXPECT_TRUE(faces.contains(family) || desktop.contains(family)) << family.toStdString();
     for (const char* family : {"Konatu", "Konatu Tohaba", "VL Gothic"})
         EXPECT_TRUE(known.contains(QString::fromLatin1(family))) << family;
 
@@ -127,7 +131,8 @@ TEST(LayoutFaces, OnlyTheLayoutsFacesDrawnAsTheSystemDrawsThemThenTheDesktopFace
     // system's configuration draws it in: the first of the faces it sorts
     // for the font that has the character.
     const QString text = QString::fromUtf8("Aあ漢ｱ");
-    const std::vector<std::string> expected = system_faces(system.get(), QApplication::font().family(), text);
+    const QString desktop_font = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    const std::vector<std::string> expected = system_faces(system.get(), desktop_font, text);
     add_desktop_face();
     EXPECT_EQ(faces_drawing(text, QApplication::font()), expected);
 }
