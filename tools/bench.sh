@@ -17,7 +17,7 @@ cmake --build build -j"$(nproc)" --target kvel000-131-24c kvel_bench_core kvel_b
 
 out=build/bench/bench_output.txt
 if [ $quick -eq 1 ]; then core_rounds=2; qt_rounds=1; e2e_args=(--quick); startup_args=(--quick)
-else core_rounds=7; qt_rounds=3; e2e_args=(--runs 3); startup_args=(--runs 9); fi
+else core_rounds=7; qt_rounds=3; e2e_args=(--runs 3); startup_args=(--runs 31); fi
 
 {
   echo "== kvel000 benchmarks, $(date '+%Y-%m-%d %H:%M'), $(nproc) cores, load:$(uptime | sed 's/.*load average://')"

@@ -37,7 +37,7 @@ constexpr double kGoalMarginMs = 50;
 struct Options {
     std::string program;
     std::string floor;
-    int runs = 9;
+    int runs = 31;
 };
 
 // The figures of one kind of start over the runs.
@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     for (Arguments a(argc, argv); a.next();) {
         if (a.option() == "--program") o.program = a.value();
         else if (a.option() == "--runs") o.runs = std::max(1, std::stoi(a.value()));
-        else if (a.option() == "--quick") o.runs = 5;
+        else if (a.option() == "--quick") o.runs = 15;
         else {
             std::fprintf(stderr, "usage: kvel_bench_startup [--program PATH] [--runs N] [--quick]\n");
             return 2;
