@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,18 @@ inline std::string load_average() {
         std::fclose(f);
     }
     return format("load average %.2f %.2f %.2f", one, five, fifteen);
+}
+
+// Runs a benchmark; what ends it early is reported as the error of the
+// program named, which then ends with 1.
+template <typename Run>
+int run_reporting(const char* program, Run run) {
+    try {
+        return run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", program, e.what());
+        return 1;
+    }
 }
 
 }  // namespace kvel::bench

@@ -1,6 +1,6 @@
 # Sourced by the scripts that drive a real program on a virtual X display
 # with xdotool; brings wait_for along. The script sets `pid` to the
-# program's process.
+# program's process, `work` to its scratch folder, and has a `fail`.
 source "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
 
 #   run_on_virtual_display "$0" ARGS...
@@ -72,4 +72,40 @@ exit_through_question() {
   wait_for 10 find_box || fail "no exit question"
   press_enter_on "$box"
   expect_exit_code 0 "the exit question"
+}
+
+# A window manager runs: the root window's _NET_SUPPORTING_WM_CHECK names a
+# window that names itself the same way.
+window_manager_alive() {
+  local check
+  check="$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')"
+  [ -n "$check" ] && [ "$(xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null)" = \
+    "_NET_SUPPORTING_WM_CHECK(WINDOW): window id # $check" ]
+}
+
+# Starts openbox into `wm`; false when it does not run within ten seconds.
+wm=""
+start_openbox() {
+  openbox --sm-disable >/dev/null 2>&1 & wm=$!
+  wait_for 10 window_manager_alive
+}
+
+# The window system's record of the top-level windows (xev on the root
+# window: their creation, mapping and changes, the root window's properties
+# and the requests sent to the window manager) into "$work/NAME.events",
+# from before the program starts; ready once it shows a mark set on the
+# root window.
+events=""
+record_windows() {
+  xev -root -event substructure -event property > "$work/$1.events" & events=$!
+  marked() {
+    xprop -root -f KVEL_RECORDING_MARK 8s -set KVEL_RECORDING_MARK "$1"
+    grep -q KVEL_RECORDING_MARK "$work/$1.events"
+  }
+  wait_for 5 marked "$1" || fail "xev records no window events"
+}
+stop_recording() {
+  kill "$events" 2>/dev/null || true
+  wait "$events" 2>/dev/null || true
+  events=""
 }

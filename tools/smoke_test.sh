@@ -25,8 +25,6 @@ run_on_virtual_display "$0" "$program" "$shot"
 
 work="$(mktemp -d)"
 pid=""
-wm=""
-events=""
 trap 'for p in $pid $events $wm; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 cd "$work"
 export QT_QPA_PLATFORM=xcb
@@ -34,9 +32,7 @@ export QT_QPA_PLATFORM=xcb
 fail() { echo "smoke test: $*" >&2; exit 1; }
 
 if command -v openbox >/dev/null; then
-  openbox --sm-disable >/dev/null 2>&1 & wm=$!
-  wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-  wait_for 10 wm_running || fail "openbox did not start"
+  start_openbox || fail "openbox did not start"
 fi
 
 # The outer size: the client area plus the frame the window manager drew.
@@ -49,22 +45,6 @@ outer_size() {
   echo "$((w + left + right))x$((h + top + bottom))"
 }
 
-# The window system's record of the top-level windows (xev on the root
-# window), from before the program starts; ready once it shows a mark set on
-# the root window.
-record_windows() {
-  xev -root -event substructure -event property > "$work/$1.events" & events=$!
-  marked() {
-    xprop -root -f KVEL_SMOKE_MARK 8s -set KVEL_SMOKE_MARK "$1"
-    grep -q KVEL_SMOKE_MARK "$work/$1.events"
-  }
-  wait_for 5 marked "$1" || fail "xev records no window events"
-}
-stop_recording() {
-  kill "$events" 2>/dev/null || true
-  wait "$events" 2>/dev/null || true
-  events=""
-}
 # Every geometry the main window's frame had from the moment it was mapped,
 # one "x y width height" a line, in a recording that has ended.
 mapped_frame_geometries() {

@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "../bench_args.h"
 #include "../bench_report.h"
 #include "child_process.h"
 #include "do_nothing_reader.h"
@@ -425,29 +426,18 @@ int main(int argc, char** argv) {
         return device ? run_do_nothing_reader(device) : 2;
     }
     Options o;
-    o.self = std::filesystem::canonical("/proc/self/exe").string();
-    o.program = (std::filesystem::path(o.self).parent_path().parent_path().parent_path() / "src/app/kvel000-131-24c")
-                    .string();
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
-            return argv[++i];
-        };
-        if (a == "--program") o.program = value();
-        else if (a == "--runs") o.runs = std::max(1, std::stoi(value()));
-        else if (a == "--idle") o.idle_s = std::stod(value());
-        else if (a == "--quick") o.runs = 1, o.idle_s = 3, o.late_lap = 0;
+    o.self = own_file().string();
+    o.program = built_program();
+    for (Arguments a(argc, argv); a.next();) {
+        if (a.option() == "--program") o.program = a.value();
+        else if (a.option() == "--runs") o.runs = std::max(1, std::stoi(a.value()));
+        else if (a.option() == "--idle") o.idle_s = std::stod(a.value());
+        else if (a.option() == "--quick") o.runs = 1, o.idle_s = 3, o.late_lap = 0;
         else {
             std::fprintf(stderr, "usage: kvel_bench_e2e [--program PATH] [--runs N] [--idle SECONDS] [--quick]\n");
             return 2;
         }
     }
     signal(SIGPIPE, SIG_IGN);
-    try {
-        return run_bench(o);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "kvel_bench_e2e: %s\n", e.what());
-        return 1;
-    }
+    return run_reporting("kvel_bench_e2e", [&o] { return run_bench(o); });
 }

@@ -8,35 +8,13 @@
 
 #include <stdexcept>
 
+#include "x_display.h"
+
 namespace kvel::bench {
 
-namespace {
-
-// The _NET_WM_PID of a window, or 0.
-pid_t window_pid(Display* d, Window w, Atom pid_atom) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    pid_t pid = 0;
-    if (XGetWindowProperty(d, w, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
-            Success &&
-        data != nullptr && items == 1 && format == 32)
-        pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
-    if (data != nullptr) XFree(data);
-    return pid;
-}
-
-// A window can go between finding it and asking about it; such errors are
-// no reason to stop the benchmark.
-int ignore_x_error(Display*, XErrorEvent*) { return 0; }
-
-}  // namespace
 
 XObserver::XObserver() {
-    XSetErrorHandler(ignore_x_error);
-    display_ = XOpenDisplay(nullptr);
-    if (display_ == nullptr) throw std::runtime_error("no X display (run under xvfb-run)");
+    display_ = open_x_display();
     int error_base = 0;
     if (!XFixesQueryExtension(display_, &fixes_event_base_, &error_base))
         throw std::runtime_error("the X display has no XFixes");
@@ -112,7 +90,7 @@ void XObserver::find_window() {
     for (unsigned int i = 0; i < count && window_ == 0; ++i) {
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(d, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-        if (window_pid(d, children[i], pid_atom) != pid_) continue;
+        if (static_cast<pid_t>(window_value(d, children[i], pid_atom, XA_CARDINAL)) != pid_) continue;
         if (damage_ != 0) XDamageDestroy(d, damage_);
         damage_ = XDamageCreate(d, children[i], XDamageReportRawRectangles);
         window_ = children[i];

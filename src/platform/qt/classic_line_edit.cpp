@@ -16,7 +16,7 @@ constexpr int kCursorRectLead = 5;
 
 }  // namespace
 
-ClassicLineEdit::ClassicLineEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
+ClassicLineEdit::ClassicLineEdit(QWidget* parent) : QLineEdit(parent) {
     // The classic style gives the toolkit's caret no width.
     give_classic_style(this);
     connect(this, &QLineEdit::cursorPositionChanged, this, [this] { restart_blink(); });

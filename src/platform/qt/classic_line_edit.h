@@ -11,7 +11,7 @@ namespace kvel {
 
 class ClassicLineEdit : public QLineEdit {
 public:
-    ClassicLineEdit(const QString& text, QWidget* parent);
+    explicit ClassicLineEdit(QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

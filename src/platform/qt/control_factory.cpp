@@ -78,38 +78,48 @@ Qt::FocusPolicy focus_policy(const ControlLayout& layout) {
     return (layout.flags & kTabStop) ? Qt::StrongFocus : Qt::ClickFocus;
 }
 
+// The control with its font set before its texts, which are then laid out
+// once, in that font.
 QWidget* make_widget(const ControlLayout& layout, QWidget* parent) {
     const QString caption = cp932_to_unicode(layout.caption);
+    const QFont font = control_font(layout.font_face, layout.font_points, layout.flags);
+    auto with_font = [&font](auto* w) {
+        w->setFont(font);
+        return w;
+    };
     switch (layout.kind) {
         case ControlKind::PushButton: {
-            auto* b = new LayoutButton(parent);
+            auto* b = with_font(new LayoutButton(parent));
             b->setText(caption);
             b->setFocusPolicy(focus_policy(layout));
             return b;
         }
         case ControlKind::CheckBox: {
-            auto* c = new WholeAreaButton<QCheckBox>(caption, parent);
+            auto* c = with_font(new WholeAreaButton<QCheckBox>(parent));
+            c->setText(caption);
             c->setAutoFillBackground(true);
             c->setFocusPolicy(focus_policy(layout));
             give_classic_style(c);
             return c;
         }
         case ControlKind::RadioButton: {
-            auto* r = new WholeAreaButton<QRadioButton>(caption, parent);
+            auto* r = with_font(new WholeAreaButton<QRadioButton>(parent));
+            r->setText(caption);
             r->setAutoFillBackground(true);
             r->setFocusPolicy(focus_policy(layout));
             give_classic_style(r);
             return r;
         }
         case ControlKind::GroupBox: {
-            auto* g = new LayoutGroupBox(caption, parent);
+            auto* g = with_font(new LayoutGroupBox(parent));
+            g->setTitle(caption);
             // A frame only: clicks fall through to the window below it.
             g->setAttribute(Qt::WA_TransparentForMouseEvents);
             g->setFocusPolicy(Qt::NoFocus);
             return g;
         }
         case ControlKind::Label: {
-            auto* l = new LayoutLabel(parent);
+            auto* l = with_font(new LayoutLabel(parent));
             l->setText(caption);
             l->setAlignment(horizontal(layout.align) | Qt::AlignTop);
             l->setAutoFillBackground(true);
@@ -120,8 +130,8 @@ QWidget* make_widget(const ControlLayout& layout, QWidget* parent) {
             return l;
         }
         case ControlKind::Edit: {
-            auto* e = (layout.flags & kSunken) ? new SunkenLineEdit(caption, parent)
-                                               : new ClassicLineEdit(caption, parent);
+            auto* e = with_font((layout.flags & kSunken) ? new SunkenLineEdit(parent) : new ClassicLineEdit(parent));
+            e->setText(caption);
             e->setReadOnly((layout.flags & kReadOnly) != 0);
             e->setAlignment(horizontal(layout.align) | Qt::AlignVCenter);
             e->setFocusPolicy(focus_policy(layout));
@@ -129,7 +139,7 @@ QWidget* make_widget(const ControlLayout& layout, QWidget* parent) {
             return e;
         }
         case ControlKind::MultiEdit: {
-            auto* e = new QPlainTextEdit(parent);
+            auto* e = with_font(new QPlainTextEdit(parent));
             e->setReadOnly((layout.flags & kReadOnly) != 0);
             e->setTabChangesFocus(true);
             e->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -143,7 +153,7 @@ QWidget* make_widget(const ControlLayout& layout, QWidget* parent) {
             return e;
         }
         case ControlKind::ListBox: {
-            auto* list = new QListWidget(parent);
+            auto* list = with_font(new QListWidget(parent));
             list->setItemDelegate(new LineHeightDelegate(list));
             give_classic_style(list);
             for (const std::string& line : layout.lines) list->addItem(cp932_to_unicode(line));
@@ -155,7 +165,7 @@ QWidget* make_widget(const ControlLayout& layout, QWidget* parent) {
             return list;
         }
         case ControlKind::SoundDevice: {
-            auto* device = new QWidget(parent);  // never shown
+            auto* device = with_font(new QWidget(parent));  // never shown
             device->setFocusPolicy(Qt::NoFocus);
             return device;
         }
@@ -169,7 +179,6 @@ QWidget* create_control(const ControlLayout& layout, QWidget* parent) {
     QWidget* w = make_widget(layout, parent);
     w->setObjectName(QString::fromStdString(layout.name));
     w->setGeometry(layout.x, layout.y, layout.w, layout.h);
-    w->setFont(control_font(layout.font_face, layout.font_points, layout.flags));
     apply_colours(w, layout);
     if (layout.flags & kSunken) give_sunken_edge(w);
     if ((layout.flags & kHidden) || layout.kind == ControlKind::SoundDevice) w->setVisible(false);

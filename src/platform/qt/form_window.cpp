@@ -59,6 +59,10 @@ FormWindow::FormWindow(FormId id, FormLayout layout, FormHost& host, Owner owner
     // Until the frame is known the client takes the whole outer rectangle.
     setFixedSize(layout_.w, layout_.h);
     move(layout_.x, layout_.y);
+    // A window of its own asks for its frame before its controls are built,
+    // and the answer comes meanwhile. A dialog's window is made when it is
+    // first shown, where it is given its owner, and asks then.
+    if (owner == Owner::None) ask_frame();
     build_controls();
 }
 
@@ -215,11 +219,18 @@ void FormWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The window system maps the window after this: its first frame comes
     // with the frame the window manager promised, when it promises one.
-    if (!framed_ && !frame_asked_) {
-        frame_asked_ = true;
-        if (const std::optional<QMargins> frame = estimated_frame(this, kFrameEstimateWait)) place(*frame);
+    if (!framed_) ask_frame();
+    if (frame_requested_) {
+        frame_requested_ = false;
+        if (const std::optional<QMargins> frame = requested_frame(this, kFrameEstimateWait)) place(*frame);
     }
     sync_frame();
+}
+
+void FormWindow::ask_frame() {
+    if (frame_asked_) return;
+    frame_asked_ = true;
+    frame_requested_ = request_frame_extents(this);
 }
 
 void FormWindow::sync_frame() {

@@ -75,6 +75,8 @@ private:
     // Sizes the client to the layout's outer size less `frame`, and places
     // the window the first time and when its first frame becomes known.
     void place(QMargins frame);
+    // Asks the window manager once for the frame the window will have.
+    void ask_frame();
 
     FormId id_;
     FormLayout layout_;
@@ -84,8 +86,9 @@ private:
     std::unordered_map<std::string, std::size_t> by_name_;  // upper-case name
     QMargins frame_;
     bool placed_ = false;
-    bool framed_ = false;       // a frame of the window manager has been known
-    bool frame_asked_ = false;  // its estimate before the first showing
+    bool framed_ = false;           // a frame of the window manager has been known
+    bool frame_asked_ = false;      // its estimate before the first showing
+    bool frame_requested_ = false;  // the estimate's request went out; its answer is awaited at the first showing
     bool focus_self_when_enabled_ = false;
 };
 

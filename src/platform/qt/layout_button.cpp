@@ -34,24 +34,23 @@ QRect LayoutButton::face() const { return rect().adjusted(2, 2, -2, -2); }
 
 QRect LayoutButton::caption_room() const { return face().adjusted(2, 2, -2, -2); }
 
-QPoint LayoutButton::caption_origin(const QString& caption) const {
+LayoutButton::PlacedCaption LayoutButton::placed_caption(const QString& caption) const {
     const QFontMetrics metrics(font());
     const QRect f = face();
-    QPoint origin(f.left() + (f.width() - metrics.horizontalAdvance(caption)) / 2,
-                  f.top() + (f.height() - metrics.height()) / 2 + metrics.ascent());
+    const QPoint origin(f.left() + (f.width() - metrics.horizontalAdvance(caption)) / 2,
+                        f.top() + (f.height() - metrics.height()) / 2 + metrics.ascent());
     // Ink that would reach past the room (a slash below the baseline, say)
     // moves in as far as it must, where the room is large enough for it.
     const QRect ink = metrics.tightBoundingRect(caption).translated(origin);
     const QRect room = caption_room();
-    origin += QPoint(move_into(ink.left(), ink.right(), room.left(), room.right()),
-                     move_into(ink.top(), ink.bottom(), room.top(), room.bottom()));
-    return origin;
+    const QPoint in(move_into(ink.left(), ink.right(), room.left(), room.right()),
+                    move_into(ink.top(), ink.bottom(), room.top(), room.bottom()));
+    return {origin + in, ink.translated(in)};
 }
 
 QRect LayoutButton::caption_ink(const QString& caption) const {
     if (caption.isEmpty()) return {};
-    const QPoint origin = caption_origin(caption);
-    return QFontMetrics(font()).tightBoundingRect(caption).translated(origin);
+    return placed_caption(caption).ink;
 }
 
 QRect LayoutButton::focus_frame() const {
@@ -78,7 +77,7 @@ void LayoutButton::paintEvent(QPaintEvent*) {
     // Pressed, the caption and its frame move a pixel down and right, onto
     // the face the pressed edges leave.
     const QPoint shift = down ? QPoint(1, 1) : QPoint(0, 0);
-    const QPoint origin = caption_origin(text()) + shift;
+    const QPoint origin = placed_caption(text()).origin + shift;
     p.setFont(font());
     // Greyed only when the button itself is disabled, not while its window
     // is disabled under a dialog.

@@ -38,8 +38,13 @@ protected:
 
 private:
     // The point on the baseline where `caption` begins, at rest: centred
-    // on the face by its advance and its font's line.
-    QPoint caption_origin(const QString& caption) const;
+    // on the face by its advance and its font's line; and the caption's ink
+    // from there.
+    struct PlacedCaption {
+        QPoint origin;
+        QRect ink;
+    };
+    PlacedCaption placed_caption(const QString& caption) const;
 
     int key_down_ = 0;  // the key that holds the button down, or 0
 };

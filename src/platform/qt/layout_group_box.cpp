@@ -14,7 +14,7 @@ constexpr int kCaptionInset = 7;
 
 }  // namespace
 
-LayoutGroupBox::LayoutGroupBox(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {
+LayoutGroupBox::LayoutGroupBox(QWidget* parent) : QGroupBox(parent) {
     setAutoFillBackground(false);
     setAttribute(Qt::WA_NoSystemBackground);
 }

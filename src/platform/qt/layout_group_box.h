@@ -10,7 +10,7 @@ namespace kvel {
 
 class LayoutGroupBox final : public QGroupBox {
 public:
-    LayoutGroupBox(const QString& caption, QWidget* parent);
+    explicit LayoutGroupBox(QWidget* parent);
 
     // Where the caption stands (its width is the caption's own).
     QRect caption_rect() const;

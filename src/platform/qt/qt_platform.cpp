@@ -14,7 +14,10 @@
 #include "platform/qt/cp932.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/grid_palette.h"
+#include "platform/qt/layout_faces.h"
+#include "platform/qt/session_bus.h"
 #include "platform/qt/text_grid.h"
+#include "shared/names.h"
 
 namespace kvel {
 
@@ -29,6 +32,22 @@ constexpr milliseconds kUnwatchedPortWait{1};
 std::size_t slot(FormId form) { return static_cast<std::size_t>(form); }
 
 QString from_cp932(std::string_view text) { return cp932_to_unicode(text); }
+
+bool has_control_named(const FormLayout& layout, std::string_view name) {
+    const std::string wanted = upper_name(name);
+    for (const ControlLayout& c : layout.controls)
+        if (upper_name(c.name) == wanted) return true;
+    return false;
+}
+
+// The control's font at `pixels` of character height, or smaller where its
+// fixed texts would not fit.
+void apply_font_height(const FormWindow::Control& c, int pixels) {
+    QFont font = c.widget->font();
+    font.setPixelSize(pixels);
+    c.widget->setFont(font);
+    shrink_to_fit(c.widget, c.layout->kind, fixed_texts(*c.layout));
+}
 
 }  // namespace
 
@@ -50,6 +69,8 @@ QtPlatform::QtPlatform(std::filesystem::path working_dir, std::unique_ptr<Serial
 
 void QtPlatform::prepare_window_system() {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    look_for_session_bus_at_standard_place();
+    use_layout_faces_only();
 }
 
 QtPlatform::~QtPlatform() {
@@ -70,6 +91,13 @@ double QtPlatform::random() { return random_.next(); }
 void QtPlatform::pump(std::optional<milliseconds> max_wait, int watched_fd) {
     put_pending_lines();
     pump_.pump(max_wait, watched_fd);
+    if (!first_screen_shown_) {
+        // What does not serve the first screen comes once it is up.
+        const FormWindow* main = forms_[slot(FormId::MainForm)];
+        if (!main || !main->windowHandle() || !main->windowHandle()->isExposed()) return;
+        first_screen_shown_ = true;
+        add_desktop_face();
+    }
 }
 
 void QtPlatform::end_if_main_closed() const {
@@ -141,9 +169,18 @@ void QtPlatform::fail(std::string_view place, std::string_view what) {
 }
 
 FormWindow& QtPlatform::existing(FormId form, std::string_view place) {
-    FormWindow* w = forms_[slot(form)];
+    FormWindow* w = built(form);
     if (!w || (form == FormId::MainForm && main_closed_)) fail(place, "The window does not exist.");
     return *w;
+}
+
+FormWindow* QtPlatform::built(FormId form) {
+    std::optional<UnbuiltForm>& unbuilt = unbuilt_[slot(form)];
+    if (!unbuilt) return forms_[slot(form)];
+    const UnbuiltForm waiting = std::move(*unbuilt);
+    FormWindow* w = replace_form(form, waiting.layout, FormWindow::Owner::MainWindow);
+    for (const auto& [name, pixels] : waiting.font_heights) apply_font_height(*w->find(name), pixels);
+    return w;
 }
 
 const FormWindow::Control& QtPlatform::found_control(const ControlRef& ref, std::string_view place) {
@@ -169,7 +206,7 @@ void QtPlatform::put_pending_lines(const QWidget* only) {
     }
 }
 
-FormWindow* QtPlatform::window(FormId form) const { return forms_[slot(form)]; }
+FormWindow* QtPlatform::window(FormId form) { return built(form); }
 
 QWidget* QtPlatform::owner() const {
     FormWindow* main = forms_[slot(FormId::MainForm)];
@@ -183,6 +220,7 @@ QWidget* QtPlatform::owner() const {
 void QtPlatform::set_event_procedures(EventProcedures* procedures) { procedures_ = procedures; }
 
 FormWindow* QtPlatform::replace_form(FormId form, const FormLayout& layout, FormWindow::Owner owner) {
+    unbuilt_[slot(form)].reset();
     delete forms_[slot(form)].data();
     auto* w = new FormWindow(form, layout, *this, owner);
     forms_[slot(form)] = w;
@@ -191,6 +229,11 @@ FormWindow* QtPlatform::replace_form(FormId form, const FormLayout& layout, Form
 }
 
 void QtPlatform::create_form(FormId form, const FormLayout& layout) {
+    if (form != FormId::MainForm && !(layout.flags & kFormShownAtCreation)) {
+        delete forms_[slot(form)].data();
+        unbuilt_[slot(form)] = UnbuiltForm{layout, {}};
+        return;
+    }
     replace_form(form, layout, form == FormId::MainForm ? FormWindow::Owner::None : FormWindow::Owner::MainWindow);
     if (form == FormId::MainForm) main_closed_ = false;
     if (layout.flags & kFormShownAtCreation) show_form(form, true);
@@ -198,7 +241,7 @@ void QtPlatform::create_form(FormId form, const FormLayout& layout) {
 
 bool QtPlatform::form_exists(FormId form) {
     if (form == FormId::MainForm && main_closed_) return false;
-    return forms_[slot(form)] != nullptr;
+    return forms_[slot(form)] != nullptr || unbuilt_[slot(form)].has_value();
 }
 
 void QtPlatform::show_form(FormId form, bool visible) {
@@ -244,6 +287,8 @@ void QtPlatform::run_modal_form(FormId form, const FormLayout& layout) {
 // ---- controls ----
 
 bool QtPlatform::has_control(const ControlRef& ref) {
+    if (const std::optional<UnbuiltForm>& unbuilt = unbuilt_[slot(ref.form)])
+        return has_control_named(unbuilt->layout, ref.name);
     FormWindow* w = forms_[slot(ref.form)];
     return w && w->find(ref.name) != nullptr;
 }
@@ -297,11 +342,13 @@ bool QtPlatform::is_checked(const ControlRef& ref) {
 }
 
 void QtPlatform::set_font_height(const ControlRef& ref, int pixels) {
-    const FormWindow::Control& c = control(ref, "set_font_height");
-    QFont font = c.widget->font();
-    font.setPixelSize(pixels);
-    c.widget->setFont(font);
-    shrink_to_fit(c.widget, c.layout->kind, fixed_texts(*c.layout));
+    if (std::optional<UnbuiltForm>& unbuilt = unbuilt_[slot(ref.form)]) {
+        if (!has_control_named(unbuilt->layout, ref.name))
+            fail("set_font_height", "There is no control named " + ref.name + ".");
+        unbuilt->font_heights.emplace_back(ref.name, pixels);
+        return;
+    }
+    apply_font_height(control(ref, "set_font_height"), pixels);
 }
 
 // ---- text grid and drawing ----

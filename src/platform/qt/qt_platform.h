@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/alsa/sound_player.h"
@@ -34,11 +36,13 @@ public:
                         std::unique_ptr<SoundPlayer> sound = nullptr,
                         const ClockSource& clock = system_clock_source());
     ~QtPlatform() override;
-    // Settings of the window system's connection, made before the
-    // QApplication is: window contents go to an X server through the
-    // connection, not through shared memory. Qt waits for the server to
-    // have read shared memory before it paints there again, a round trip
-    // on every repaint of the clock; sending its few pixels costs less.
+    // Settings made before the QApplication is. Window contents go to an X
+    // server through the connection, not through shared memory: Qt waits
+    // for the server to have read shared memory before it paints there
+    // again, a round trip on every repaint of the clock; sending its few
+    // pixels costs less. Fonts are only the layouts' faces (layout_faces.h),
+    // and the session bus is looked for only where it lives
+    // (session_bus.h).
     static void prepare_window_system();
     QtPlatform(const QtPlatform&) = delete;
     QtPlatform& operator=(const QtPlatform&) = delete;
@@ -90,7 +94,8 @@ public:
     std::filesystem::path working_directory() override { return working_dir_; }
 
     // ---- for tests and the benchmark ----
-    FormWindow* window(FormId form) const;
+    // The form's window, built now if it was not yet.
+    FormWindow* window(FormId form);
     QMessageBox* receiver_message() const { return receiver_box_.shown(); }
     std::size_t key_buffer_size() const { return keys_.size(); }
     std::size_t event_queue_size() const { return events_.size(); }
@@ -106,7 +111,11 @@ private:
     void close_requested(FormId form) override;
 
     [[noreturn]] void fail(std::string_view place, std::string_view what);
+    // The form's window, built now if it was not yet; fails without one.
     FormWindow& existing(FormId form, std::string_view place);
+    // The form's window, or none; a dialog created hidden is built now, with
+    // the font heights set on its controls meanwhile.
+    FormWindow* built(FormId form);
     // A new window for the form in place of any old one, watched for frame changes.
     FormWindow* replace_form(FormId form, const FormLayout& layout, FormWindow::Owner owner);
     const FormWindow::Control& found_control(const ControlRef& ref, std::string_view place);
@@ -137,6 +146,15 @@ private:
     FrameWatch frames_;  // keeps each window at its outer size
     EventProcedures* procedures_ = nullptr;
     std::array<QPointer<FormWindow>, kFormCount> forms_{};
+    // A dialog created hidden is built when it is first used, not at
+    // start-up: until then its layout stands for it, with the font heights
+    // the program sets on its controls, in their order.
+    struct UnbuiltForm {
+        FormLayout layout;
+        std::vector<std::pair<std::string, int>> font_heights;  // control, pixels
+    };
+    std::array<std::optional<UnbuiltForm>, kFormCount> unbuilt_{};
+    bool first_screen_shown_ = false;  // the main window was on the screen at a processing point
     bool main_closed_ = false;
     bool beep_asked_ = false;  // since the last processing point
     KeyBuffer keys_;

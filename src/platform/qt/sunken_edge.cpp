@@ -7,7 +7,7 @@
 
 namespace kvel {
 
-SunkenLineEdit::SunkenLineEdit(const QString& text, QWidget* parent) : ClassicLineEdit(text, parent) {
+SunkenLineEdit::SunkenLineEdit(QWidget* parent) : ClassicLineEdit(parent) {
     setFrame(false);
     setTextMargins(kSunkenEdgeWidth, kSunkenEdgeWidth, kSunkenEdgeWidth, kSunkenEdgeWidth);
 }

@@ -13,7 +13,7 @@ inline constexpr int kSunkenEdgeWidth = 2;
 // A one-line box that draws the edge itself, its text inside it.
 class SunkenLineEdit final : public ClassicLineEdit {
 public:
-    SunkenLineEdit(const QString& text, QWidget* parent);
+    explicit SunkenLineEdit(QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,12 +4,30 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 #include "platform/qt/cp932.h"
 #include "platform/qt/fonts.h"
 #include "shared/cp932_chars.h"
 
 namespace kvel {
+
+namespace {
+
+// A transparent image whose memory is not written until something is drawn
+// on it: zeroed memory is transparent in this format, and the system gives
+// it without touching it, so an image of the whole client area costs only
+// the part that is drawn on.
+QImage transparent_image(QSize size) {
+    constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
+    const qsizetype line = size.width() * static_cast<qsizetype>(sizeof(QRgb));
+    void* pixels = std::calloc(static_cast<std::size_t>(line * size.height()), 1);
+    if (!pixels) throw std::bad_alloc();
+    return QImage(static_cast<uchar*>(pixels), size.width(), size.height(), line, kFormat, std::free, pixels);
+}
+
+}  // namespace
 
 TextGrid::TextGrid(int columns, int rows, int cell_height, QSize surface, QColor background, QWidget* parent)
     : QWidget(parent),
@@ -19,14 +37,13 @@ TextGrid::TextGrid(int columns, int rows, int cell_height, QSize surface, QColor
       font_(grid_font(kGridCellWidth, cell_height)),
       cell_w_(kGridCellWidth),
       cell_h_(cell_height),
-      drawing_(surface, QImage::Format_ARGB32_Premultiplied),
+      drawing_(transparent_image(surface)),
       cells_(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(columns), '\0')),
       ink_(static_cast<std::size_t>(rows), std::vector<QRgb>(static_cast<std::size_t>(columns), 0)) {
     // Columns and rows keep the pitch the layouts were drawn for; the font's
     // line stands in the middle of its row.
     QFontMetrics metrics(font_);
     baseline_ = (cell_h_ - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
-    drawing_.fill(Qt::transparent);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
@@ -72,6 +89,7 @@ void TextGrid::fill_box(int x1, int y1, int x2, int y2, QColor colour) {
     const QRect box = QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized();
     QPainter painter(&drawing_);
     painter.fillRect(box, colour);
+    drawn_ |= box & drawing_.rect();
     update(box);
 }
 
@@ -82,11 +100,16 @@ void TextGrid::draw_line(int x1, int y1, int x2, int y2, QColor colour) {
     pen.setCapStyle(Qt::SquareCap);
     painter.setPen(pen);
     painter.drawLine(x1, y1, x2, y2);
-    update(QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized().adjusted(-1, -1, 1, 1));
+    const QRect line = QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized().adjusted(-1, -1, 1, 1);
+    drawn_ |= line & drawing_.rect();
+    update(line);
 }
 
 void TextGrid::clear() {
-    drawing_.fill(Qt::transparent);
+    QPainter painter(&drawing_);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.fillRect(drawn_, Qt::transparent);
+    drawn_ = QRect();
     for (std::string& row : cells_) std::fill(row.begin(), row.end(), '\0');
     update();
 }
@@ -95,7 +118,9 @@ void TextGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect area = event->rect();
     painter.fillRect(area, background_);
-    painter.drawImage(area, drawing_, area);
+    // Nothing was drawn outside `drawn_`: the layer is transparent there.
+    const QRect drawn = area & drawn_;
+    if (!drawn.isEmpty()) painter.drawImage(drawn, drawing_, drawn);
     painter.setFont(font_);
     const int first_row = std::max(0, area.top() / cell_h_);
     const int last_row = std::min(rows_ - 1, area.bottom() / cell_h_);

@@ -65,6 +65,7 @@ private:
     QFont font_;
     int cell_w_ = 0, cell_h_ = 0, baseline_ = 0;
     QImage drawing_;                       // transparent where nothing was drawn
+    QRect drawn_;                          // holds all that was drawn since the last clear
     std::vector<std::string> cells_;       // rows x columns bytes
     std::vector<std::vector<QRgb>> ink_;   // colour of each cell
     QHash<quint64, Glyph> glyphs_;  // by character bytes and colour

@@ -43,6 +43,18 @@ std::vector<std::uint32_t> property_values(xcb_connection_t* connection, xcb_win
     return {values, values + xcb_get_property_value_length(reply.get()) / 4};
 }
 
+// A window manager runs: the root window's _NET_SUPPORTING_WM_CHECK names a
+// window that exists and names itself the same way. One that was killed
+// leaves the root window's properties behind, naming a window that is gone.
+bool window_manager_alive(xcb_connection_t* connection, xcb_window_t root) {
+    const xcb_atom_t check = intern(connection, "_NET_SUPPORTING_WM_CHECK");
+    if (!check) return false;
+    const std::vector<std::uint32_t> named = property_values(connection, root, check, XCB_ATOM_WINDOW);
+    if (named.size() != 1) return false;
+    const std::vector<std::uint32_t> itself = property_values(connection, named[0], check, XCB_ATOM_WINDOW);
+    return itself.size() == 1 && itself[0] == named[0];
+}
+
 xcb_window_t root_of(xcb_connection_t* connection, xcb_window_t window) {
     const ReplyPtr<xcb_get_geometry_reply_t> reply(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
@@ -56,17 +68,17 @@ std::uint32_t x11_atom(const char* name) {
     return connection ? intern(connection, name) : 0;
 }
 
-std::optional<QMargins> estimated_frame(QWidget* window, std::chrono::milliseconds limit) {
+bool request_frame_extents(QWidget* window) {
     xcb_connection_t* connection = x11_connection();
-    if (!connection) return std::nullopt;
+    if (!connection) return false;
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_window_t root = root_of(connection, id);
     const xcb_atom_t supported = intern(connection, "_NET_SUPPORTED");
     const xcb_atom_t request = intern(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = intern(connection, "_NET_FRAME_EXTENTS");
-    if (root == XCB_WINDOW_NONE || !supported || !request || !extents) return std::nullopt;
+    if (root == XCB_WINDOW_NONE || !supported || !request) return false;
+    if (!window_manager_alive(connection, root)) return false;
     const std::vector<std::uint32_t> offered = property_values(connection, root, supported, XCB_ATOM_ATOM);
-    if (std::find(offered.begin(), offered.end(), request) == offered.end()) return std::nullopt;
+    if (std::find(offered.begin(), offered.end(), request) == offered.end()) return false;
 
     // The window manager answers by setting the window's frame extents.
     xcb_client_message_event_t message{};
@@ -77,6 +89,14 @@ std::optional<QMargins> estimated_frame(QWidget* window, std::chrono::millisecon
     xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
+    return true;
+}
+
+std::optional<QMargins> requested_frame(QWidget* window, std::chrono::milliseconds limit) {
+    xcb_connection_t* connection = x11_connection();
+    const xcb_atom_t extents = connection ? intern(connection, "_NET_FRAME_EXTENTS") : 0;
+    if (!extents) return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window->winId());
     const auto until = std::chrono::steady_clock::now() + limit;
     for (;;) {
         const std::vector<std::uint32_t> v = property_values(connection, id, extents, XCB_ATOM_CARDINAL);

@@ -15,10 +15,14 @@ namespace kvel {
 // The atom of an X name; 0 off X.
 std::uint32_t x11_atom(const char* name);
 
-// The frame the window manager will give the window once it is shown, asked
-// before it is first shown, so that the window can take its outer size from
-// its first frame on. Waits at most `limit` for the answer; empty off X, when
-// the window manager does not offer the estimate, or when no answer came.
-std::optional<QMargins> estimated_frame(QWidget* window, std::chrono::milliseconds limit);
+// Asks the window manager for the frame it will give the window once it is
+// shown, before it is first shown, so that the window can take its outer
+// size from its first frame on. False when there is no one to ask: off X,
+// without a running window manager (none, or one that is gone), or when it
+// does not offer the estimate.
+bool request_frame_extents(QWidget* window);
+// The frame asked for, once the window manager has answered; waits at most
+// `limit` for the answer, and is empty when none came.
+std::optional<QMargins> requested_frame(QWidget* window, std::chrono::milliseconds limit);
 
 }  // namespace kvel

@@ -197,6 +197,9 @@ TEST_F(GridTest, ClearingTakesPrintsAndDrawingsAway) {
     const QRect panel(56, 32, 125, 22);
     EXPECT_EQ(count_pixels(image, panel, 0xC0C0C0), panel.width() * panel.height());
     EXPECT_EQ(grid().row_bytes(2), std::string(60, '\0'));
+    // Drawing goes on after a clear, elsewhere too.
+    platform_->draw_box(300, 200, 309, 209, 15);
+    EXPECT_EQ(count_pixels(grab(), QRect(300, 200, 10, 10), 0xFFFFFF), 100);
 }
 
 TEST_F(GridTest, APositionOutsideTheGridEndsTheProgram) {

@@ -1,5 +1,6 @@
-// Windows coming and going: the main window's close box, dialogs closed
-// through the window system, the 1.21b modal form, and the clock.
+// Windows coming and going: the main window's close box, dialogs built at
+// their first use and closed through the window system, the 1.21b modal
+// form, and the clock.
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -29,6 +30,42 @@ TEST_F(QtPlatformTest, ClosingTheMainWindowEndsTheProgramAtTheNextMessageProcess
     EXPECT_EQ(program_end_code([&] { platform_->process_messages(WakeUp::right_away()); }), 0);
     EXPECT_EQ(program_end_code([&] { platform_->process_one_message(); }), 0);
     EXPECT_EQ(program_end_code([&] { platform_->do_events(); }), 0);
+}
+
+// Nothing of a dialog created hidden is built before it is used: it exists
+// for the program, which binds its controls and sets their font heights,
+// and its window has them once it is first shown.
+TEST_F(QtPlatformTest, ADialogCreatedHiddenIsBuiltAtItsFirstUseWithTheFontHeightsSetMeanwhile) {
+    show_main();
+    auto dialog_windows = [] {
+        int n = 0;
+        for (const QWidget* w : QApplication::topLevelWidgets()) n += w->objectName() == QLatin1String("FORM4");
+        return n;
+    };
+    platform_->create_form(FormId::Form4, test_dialog_layout());
+    EXPECT_TRUE(platform_->form_exists(FormId::Form4));
+    EXPECT_TRUE(platform_->has_control({FormId::Form4, "edit1"}));
+    EXPECT_FALSE(platform_->has_control({FormId::Form4, "EDIT9"}));
+    platform_->set_font_height({FormId::Form4, "edit1"}, 16);
+    platform_->set_font_height({FormId::Form4, "BUTTON39"}, 11);
+    int exit_code = -1;
+    with_modal_answer(
+        [&] {
+            try {
+                platform_->set_font_height({FormId::Form4, "EDIT9"}, 12);
+            } catch (const ProgramEnd& end) {
+                exit_code = end.exit_code;
+            }
+        },
+        [](QWidget* box) { box->close(); });
+    EXPECT_EQ(exit_code, 1) << "a control the dialog does not have";
+    EXPECT_EQ(dialog_windows(), 0);
+
+    platform_->show_form(FormId::Form4, true);
+    EXPECT_EQ(dialog_windows(), 1);
+    EXPECT_EQ(widget(FormId::Form4, "EDIT1")->font().pixelSize(), 16);
+    EXPECT_EQ(widget(FormId::Form4, "BUTTON39")->font().pixelSize(), 11);
+    EXPECT_EQ(platform_->get_text({FormId::Form4, "EDIT1"}), "10");
 }
 
 TEST_F(QtPlatformTest, ADialogClosedThroughTheWindowSystemIsGoneAndCanBeCreatedAgain) {

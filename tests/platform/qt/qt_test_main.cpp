@@ -1,9 +1,11 @@
 // One QApplication for every test, on the offscreen platform unless the
-// caller chose another.
+// caller chose another, prepared as the programs prepare theirs.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <cstdlib>
+
+#include "platform/qt/qt_platform.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ void quiet_offscreen_hints(QtMsgType type, const QMessageLogContext& context, co
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     default_handler = qInstallMessageHandler(quiet_offscreen_hints);
+    kvel::QtPlatform::prepare_window_system();
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     testing::InitGoogleTest(&argc, argv);
