@@ -14,11 +14,14 @@ run_on_virtual_display() {
 }
 
 # Works in a fresh folder, which goes when the script ends, with the
-# program if it still runs; the folder's path is in `work`.
+# program (its process in `pid`) if it still runs; the folder's path is in
+# `work`. The program is to take the virtual display as an X client.
 work_in_scratch_folder() {
+  pid=""
   work="$(mktemp -d)"
   trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
   cd "$work"
+  export QT_QPA_PLATFORM=xcb
 }
 
 # The names of the windows there are, for a failure's message.

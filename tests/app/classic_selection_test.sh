@@ -17,12 +17,8 @@ program="$(realpath "$1")"
 source "$here/tools/drive_on_x.sh"
 run_on_virtual_display "$0" "$program"
 
-work="$(mktemp -d)"
-pid=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-cp "$here/track/kvel119.dat" "$work/"
-cd "$work"
-export QT_QPA_PLATFORM=xcb
+work_in_scratch_folder
+cp "$here/track/kvel119.dat" .
 
 fail() {
   echo "classic selection: $*" >&2

@@ -14,11 +14,7 @@ program="$(realpath "$1")"
 source "$here/tools/drive_on_x.sh"
 run_on_virtual_display "$0" "$program"
 
-work="$(mktemp -d)"
-pid=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work"
-export QT_QPA_PLATFORM=xcb
+work_in_scratch_folder
 
 # Says what failed and which windows there are.
 fail() {

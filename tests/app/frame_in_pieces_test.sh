@@ -18,11 +18,7 @@ source "$here/tools/drive_on_x.sh"
 source "$here/tests/app/receiver_line.sh"
 run_on_virtual_display "$0" "$program" "$python"
 
-work="$(mktemp -d)"
-pid=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work"
-export QT_QPA_PLATFORM=xcb
+work_in_scratch_folder
 
 fail() {
   echo "frame in pieces: $*" >&2

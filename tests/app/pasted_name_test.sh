@@ -14,9 +14,7 @@ program="$(realpath "$1")"
 source "$here/tools/drive_on_x.sh"
 run_on_virtual_display "$0" "$program"
 
-pid=""
 work_in_scratch_folder
-export QT_QPA_PLATFORM=xcb
 fail() { echo "pasted name: $*; windows: $(window_names)" >&2; exit 1; }
 
 {

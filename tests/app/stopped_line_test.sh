@@ -20,11 +20,7 @@ source "$here/tools/drive_on_x.sh"
 source "$here/tests/app/receiver_line.sh"
 run_on_virtual_display "$0" "$program" "$python"
 
-work="$(mktemp -d)"
-pid=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "${LINE_PID:-}" ] && kill "$LINE_PID" 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work"
-export QT_QPA_PLATFORM=xcb
+work_in_scratch_folder
 
 fail() {
   echo "stopped line: $*" >&2
