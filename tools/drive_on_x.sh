@@ -71,6 +71,9 @@ close_box() {
 # Ends the program through Exit and OK on its question; `fail` when it
 # does not end with 0.
 exit_through_question() {
+  # The keys go to the window that holds the focus: the main window's, once
+  # a dialog closed, comes back a moment after the dialog went.
+  wait_for 5 is_active "$main" || fail "the main window does not hold the focus for the exit"
   type_keys e
   wait_for 10 find_box || fail "no exit question"
   press_enter_on "$box"
