@@ -88,11 +88,9 @@ bool read_id_frame(Program& prog) {
     return true;
 }
 
-bool id_frame_begun(const Program& prog) { return frame_begun(prog.link); }
-
 bool take_id_frame(Program& prog, const FrameHoldTick& tick) {
     bool whole = read_id_frame(prog);
-    while (!whole && id_frame_begun(prog)) {
+    while (!whole && frame_begun(prog.link)) {
         // Only the link and the holding loop's own moment end the wait:
         // keys and clicks are left in their queues.
         WakeUp wake{.at_ms = tick ? tick() : std::nullopt};

@@ -69,12 +69,9 @@ void discard_waiting_input(Program& prog);
 // lost port is tried again or announced back when its moment has come, and
 // waiting output is offered; then the bytes that wait are taken, up to the
 // end of one frame. True when a frame is whole: it is then in rx_id_text.
-// Otherwise rx_id_text keeps the last frame, and a frame begun (see
-// id_frame_begun) waits for its other bytes. Never waits for the line.
+// Otherwise rx_id_text keeps the last frame, and a frame begun waits for
+// its other bytes. Never waits for the line.
 bool read_id_frame(Program& prog);
-// Whether a frame's first byte (or leading blank) has been taken and its
-// other bytes have not all come.
-bool id_frame_begun(const Program& prog);
 
 // What a loop does while a frame holds its pass (the race loop draws its
 // running clock); it gives the now_ms moment at which it has to run again,

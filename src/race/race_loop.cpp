@@ -37,38 +37,25 @@ void apply_race_time_limit(Program& prog) {
     if (clock - static_cast<long double>(TIME_UP_BEEP_S) < race_time) cue_time_up_beep(prog);
 }
 
-Text clock_line_of(const ClockTexts& t) { return format_using("@:@:@'@", {t.hh, t.mm, t.ss, t.cc}); }
-
-// The four clock texts of the pass and the clock line made from them.
-Text make_clock_texts(Program& prog) {
-    ClockTexts t = clock_texts(prog.clock.race_clock);
-    Text line = clock_line_of(t);
-    prog.clock.clock_cc = std::move(t.cc);
-    prog.clock.clock_ss = std::move(t.ss);
-    prog.clock.clock_mm = std::move(t.mm);
-    prog.clock.clock_hh = std::move(t.hh);
-    return line;
-}
-
-// The clock line shown while a frame holds a pass: the clock runs on and is
-// drawn at every step, while the pass keeps its own clock and texts.
-class HeldClock {
+// A clock line made once for each race clock it shows: passes within one
+// hundredth print the same line.
+class ClockLine {
 public:
-    explicit HeldClock(Program& prog) : prog_(prog) {}
-    std::optional<std::int64_t> tick() {
-        const std::int64_t now = prog_.p.now_ms();
-        const float clock = race_clock_at(now, prog_.clock.race_start_ms);
-        if (clock != shown_) {
-            line_ = clock_line_of(clock_texts(clock));
-            shown_ = clock;
-        }
-        prog_.p.print_at(10, 2, line_);
-        return next_clock_step_ms(now, prog_.clock.race_start_ms);
+    // True when `clock` is not the one shown last; its texts and line are
+    // then made anew.
+    bool show(float clock) {
+        if (clock == shown_) return false;
+        shown_ = clock;
+        texts_ = clock_texts(clock);
+        line_ = format_using("@:@:@'@", {texts_.hh, texts_.mm, texts_.ss, texts_.cc});
+        return true;
     }
+    const ClockTexts& texts() const { return texts_; }
+    const Text& line() const { return line_; }
 
 private:
-    Program& prog_;
     std::optional<float> shown_;
+    ClockTexts texts_;
     Text line_;
 };
 
@@ -121,21 +108,28 @@ void stop_race(Program& prog) {
 
 Entry race_loop(Program& prog) {
     Platform& p = prog.p;
-    // The clock texts follow the race clock alone: passes within one
-    // hundredth keep those of the first, and print the same clock line.
-    std::optional<float> texts_clock;
-    Text clock_line;
-    HeldClock held_clock(prog);
-    const FrameHoldTick hold_tick = [&held_clock] { return held_clock.tick(); };
+    // The pass's clock line, and the one shown while a frame holds a pass:
+    // the clock runs on and is drawn at every step, while the pass keeps
+    // its own clock and texts.
+    ClockLine pass_line, held_line;
+    const FrameHoldTick hold_tick = [&prog, &held_line] {
+        const std::int64_t now = prog.p.now_ms();
+        held_line.show(race_clock_at(now, prog.clock.race_start_ms));
+        prog.p.print_at(10, 2, held_line.line());
+        return std::optional<std::int64_t>(next_clock_step_ms(now, prog.clock.race_start_ms));
+    };
     for (;;) {
         const std::int64_t now = p.now_ms();
         prog.clock.race_clock = race_clock_at(now, prog.clock.race_start_ms);
-        if (texts_clock != prog.clock.race_clock) {
-            clock_line = make_clock_texts(prog);
-            texts_clock = prog.clock.race_clock;
+        if (pass_line.show(prog.clock.race_clock)) {
+            const ClockTexts& t = pass_line.texts();
+            prog.clock.clock_hh = t.hh;
+            prog.clock.clock_mm = t.mm;
+            prog.clock.clock_ss = t.ss;
+            prog.clock.clock_cc = t.cc;
         }
         apply_race_time_limit(prog);
-        p.print_at(10, 2, clock_line);
+        p.print_at(10, 2, pass_line.line());
         // Without input the loop has work again at the clock's next step:
         // everything it does on its own (the clock shown, the time-up, the
         // releases, the time-up beeps) follows the race clock, which changes
