@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "link/serial_link.h"
 #include "program/control_binding.h"
@@ -57,8 +58,12 @@ struct RefusedName {
     Text name;
 };
 
+// A row the operator cannot see is never refused, since it could not be
+// corrected: its name goes back as the dialog filled it in.
 std::optional<RefusedName> first_refused_name(Program& prog, int rows) {
+    const std::vector<bool>& shown = name_id_controls(prog.ed.id).row_shown;
     for (int r = 0; r < rows; ++r) {
+        if (!shown.at(r)) continue;
         Text name = prog.p.get_text(name_edit(prog, r));
         // Such a character is a "?" in the name's bytes, which would be
         // stored in its place.

@@ -32,6 +32,9 @@ struct NameIdControls {
     // The caption beside each row as the layout shows it ("０" to "９" in
     // full-width digits, "/", "*", "A" ...), code page 932 bytes.
     std::vector<Text> row_label;
+    // Whether the operator sees the row: the 8-entrant edition's rows 8 and
+    // 9 stand below the buttons, outside the dialog.
+    std::vector<bool> row_shown;
     ControlRef rx_display;  // EDIT25, or EDIT64 in 1.21b
     ControlRef ok_button;   // BUTTON36, or BUTTON20
 };

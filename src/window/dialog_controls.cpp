@@ -17,6 +17,7 @@ NameIdControls build_name_id(EditionId id) {
         c.name_edit.push_back({FormId::Form3, row.name_edit});
         c.id_edit.push_back({FormId::Form3, row.id_edit});
         c.row_label.push_back(form.find(row.label)->caption);
+        c.row_shown.push_back((form.find(row.name_edit)->flags & kHidden) == 0);
     }
     c.rx_display = {FormId::Form3, names.rx_display};
     c.ok_button = {FormId::Form3, names.ok};

@@ -476,6 +476,55 @@ TEST(NameIdDialog, ALineBreakFromTheFileIsShownWholeAndRefusedAtOk) {
     EXPECT_EQ(rig.settings_bytes(), file_before);
 }
 
+// The 8-entrant edition's rows 8 and 9 stand below the buttons, where the
+// operator cannot reach them: a line break there from a hand-edited file
+// never keeps OK from closing the dialog, and OK stores those rows as they
+// were filled in, while a row the operator sees is still refused.
+TEST(NameIdDialog, ARowOutOfSightNeverHoldsUpOk) {
+    DialogRig rig(EditionId::E121_8);
+    give_every_row_a_name(rig.prog);
+    rig.prog.ent.entrant_name[8] = "Ts\nubasa";
+    rig.prog.ent.entrant_id[8] = 109;
+    rig.prog.ent.entrant_name[9] = "\tAnn\r\nLee ";
+    ASSERT_TRUE(save_settings(rig.prog));
+    rig.prog.ent.entrant_name.fill("");
+    load_settings(rig.prog);
+    ASSERT_EQ(rig.prog.ent.entrant_name[8], "Ts\nubasa");
+    ASSERT_EQ(rig.prog.ent.entrant_name[9], "\tAnn\r\nLee ");
+    const DialogNames& n = rig.names();
+
+    // A visible row with a line break: refused, then Cancel.
+    rig.sim.at(rig.soon(), [&](sim::SimPlatform& s) {
+        s.set_control_text(FormId::Form3, name_edit_of(rig.prog.ed, 3), "Car\n3");
+        s.click(FormId::Form3, n.names_ok);
+    });
+    rig.sim.at(rig.soon(20), [&](sim::SimPlatform& s) { s.click(FormId::Form3, n.names_cancel); });
+    run_name_id_dialog(rig.prog);
+    ASSERT_EQ(rig.sim.find("message").size(), 1u);
+    EXPECT_EQ(rig.sim.find("message")[0].value.find("Name in row \"\x82\x52\""), 0u);  // "３"
+
+    // OK as the dialog opens: stored, the hidden rows as they were.
+    std::string shown_id;
+    run_names_with(rig, [&](sim::SimPlatform& s) {
+        shown_id = s.text(FormId::Form3, id_edit_of(rig.prog.ed, 8));
+        s.set_control_text(FormId::Form3, name_edit_of(rig.prog.ed, 0), "Kaze");
+        s.click(FormId::Form3, n.names_ok);
+    });
+    EXPECT_EQ(rig.sim.find("message").size(), 1u) << "no hint for a row out of sight";
+    EXPECT_EQ(rig.prog.command_code, "O");
+    EXPECT_FALSE(rig.sim.form(FormId::Form3).visible);
+    EXPECT_EQ(shown_id, " 109");
+    EXPECT_EQ(rig.prog.ent.entrant_name[0], "Kaze");
+    EXPECT_EQ(rig.prog.ent.entrant_name[8], "Ts\nubasa");
+    EXPECT_EQ(rig.prog.ent.entrant_id[8], 109);
+    EXPECT_EQ(rig.prog.ent.entrant_name[9], "\tAnn\r\nLee ");
+    rig.prog.ent.entrant_name.fill("");
+    load_settings(rig.prog);
+    EXPECT_EQ(rig.prog.ent.entrant_name[0], "Kaze");
+    EXPECT_EQ(rig.prog.ent.entrant_name[8], "Ts\nubasa");
+    EXPECT_EQ(rig.prog.ent.entrant_name[9], "\tAnn\r\nLee ");
+}
+
 // A name with a character that code page 932 cannot hold is stored once
 // the operator has typed it anew; the next opening fills the row afresh.
 TEST(NameIdDialog, ANameRefusedForItsCharactersIsStoredOnceTypedAnew) {
