@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs a test program as the unprivileged user "nobody", for the checks
-# whose rules differ for root (the serial port's exclusive open). Exits 77
-# (skipped) where that cannot be done: not root, no setpriv, or a build
-# folder that nobody may enter.
+# whose rules differ for root (the serial port's exclusive open, the files'
+# permissions). Exits 77 (skipped) where that cannot be done: not root, no
+# setpriv, or a build folder that nobody may enter.
 set -u
 [ "$(id -u)" -eq 0 ] || { echo "not root: the tests already ran unprivileged"; exit 77; }
 command -v setpriv >/dev/null || { echo "no setpriv"; exit 77; }

@@ -20,11 +20,12 @@ struct ErrnoWords {
 constexpr ErrnoWords kErrnoWords[] = {
     {kNotAFile, "it is a pipe or a device, not a file"},
     {kReadOnlyFile, "the file is read-only"},
+    {kNoNewFileHere, "no file can be created in that folder"},
+    {kFolderNotYours, "you have no permission to create files in that folder"},
+    {kBrokenLink, "it is a link to a file that does not exist"},
     {ENOSPC, "the disk is full"},
     {EDQUOT, "the disk quota is used up"},
-    {EFBIG, "the file has grown too large"},
-    {EACCES, "permission denied"},
-    {EPERM, "permission denied"},
+    {EFBIG, "the file would grow beyond the size allowed"},
     {EROFS, "the disk is read-only"},
     {ENOTDIR, "a part of the path is not a folder"},
     {EISDIR, "it is a folder, not a file"},
@@ -42,6 +43,8 @@ std::string describe_errno(int error, Action action) {
     // when creating.
     if (error == ENOENT)
         return action == Action::Read ? "the file does not exist" : "the folder does not exist";
+    if (error == EACCES || error == EPERM)
+        return action == Action::Read ? "you have no permission to read it" : "you have no permission to write to it";
     for (const auto& row : kErrnoWords)
         if (row.error == error) return row.words;
     return std::string("the system reported \"") + std::strerror(error) + "\"";
@@ -59,6 +62,17 @@ FileError file_error(const std::filesystem::path& path, Action action, int error
     const char* verb = action == Action::Read ? "read" : "write";
     return FileError{std::string("Could not ") + verb + " \"" + path.filename().string() +
                      "\": " + describe_errno(error, action) + "."};
+}
+
+int creation_error(const std::filesystem::path& path, int error) {
+    struct stat info {};
+    if (error == ENOENT) {
+        const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+        return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? kNoNewFileHere : ENOENT;
+    }
+    if (error == EACCES || error == EPERM) return kFolderNotYours;
+    if (error == EEXIST && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return kBrokenLink;
+    return error;
 }
 
 bool write_all_at(int fd, std::string_view bytes, off_t offset) {

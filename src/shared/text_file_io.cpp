@@ -19,13 +19,20 @@ using file_access::write_all_at;
 namespace {
 
 // Opens for reading and writing; creates the file (reporting so) when there
-// is none. -1 with `error` set on failure.
+// is none. A file its owner may not write is refused, also for a process
+// that the system would let write it (root). -1 with `error` set on
+// failure.
 int open_or_create(const std::filesystem::path& path, bool& created, int& error) {
     created = false;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0) {
+        error = file_access::kReadOnlyFile;
+        return -1;
+    }
     int fd = file_access::open_regular_file(path, O_RDWR, error);
     if (fd < 0 && error == ENOENT) {
         fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        error = fd < 0 ? errno : 0;
+        error = fd < 0 ? file_access::creation_error(path, errno) : 0;
         created = fd >= 0;
     }
     return fd;

@@ -155,13 +155,14 @@ std::optional<FileError> detail::replace_text_file(const fs::path& name, std::st
     int fd = -1;
     if (kind == TemporaryKind::Unnamed) {
         fd = ::open(folder_of(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd < 0 && !no_unnamed_files(errno)) return file_error(path, Action::Write, errno);
+        if (fd < 0 && !no_unnamed_files(errno))
+            return file_error(path, Action::Write, file_access::creation_error(path, errno));
         unnamed = fd >= 0;
     }
     const fs::path temp = temporary_name(path);
     if (!unnamed) {
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) return file_error(path, Action::Write, errno);
+        if (fd < 0) return file_error(path, Action::Write, file_access::creation_error(temp, errno));
     }
     ::flock(fd, LOCK_EX);  // best effort, see the file comment; released by close or death
 

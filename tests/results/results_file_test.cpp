@@ -231,5 +231,32 @@ TEST(ResultsFile, AFileThatCannotBeWrittenIsReportedAndKeepsItsContent) {
     EXPECT_EQ(race.prog.max_lap, 3) << "the race is left as it was";
 }
 
+// A results file without write permission is left alone, whoever runs the
+// program: the message says it is read-only, and the race, kept, goes into
+// another file.
+TEST(ResultsFile, AReadOnlyFileIsLeftAloneAndTheRaceKept) {
+    RaceOver race(two_entrant_edition(EditionId::E131_24));
+    set_up_worked_example(race);
+    const std::string earlier = "Earlier content\r\n\x1A";
+    race.folder.write("results.csv", earlier);
+    const std::filesystem::path file = race.folder.path() / "results.csv";
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+
+    EXPECT_EQ(race.save_as("results.csv"), earlier);
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                  std::filesystem::perms::others_read);
+    const auto messages = race.sim.find("message");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].value, "The results were not saved in " + file.string() +
+                                     ". Could not write \"results.csv\": the file is read-only. The file is as it "
+                                     "was before, and the race is kept: save it again, to another file if need be.");
+    EXPECT_EQ(messages[0].tone, "failure");
+
+    EXPECT_EQ(race.save_as("other.csv"), kWorkedExample + "\x1A");
+    EXPECT_EQ(race.sim.find("message").size(), 1u);
+}
+
 }  // namespace
 }  // namespace kvel

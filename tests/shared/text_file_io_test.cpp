@@ -10,11 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"
@@ -87,6 +90,70 @@ TEST_F(TextFileTest, AppendIntoAMissingFolderCreatesNothing) {
     EXPECT_FALSE(fs::exists(dir_ / "gone"));
 }
 
+// Each refused append names its own cause and leaves the folder as it was:
+// a file its owner may not write is not appended to, even by a process the
+// system would let write it (root).
+TEST_F(TextFileTest, AppendFailuresNameTheirCauseAndChangeNothing) {
+    struct Case {
+        const char* what;
+        std::function<fs::path(const fs::path&)> make;  // the folder in, the name to append to out
+        const char* words;
+        bool unprivileged_only = false;
+    };
+    auto read_only = [](mode_t mode) {
+        return [mode](const fs::path& dir) {
+            std::ofstream(dir / "kvel000.csv", std::ios::binary) << "A\r\n\x1A";
+            ::chmod((dir / "kvel000.csv").c_str(), mode);
+            return dir / "kvel000.csv";
+        };
+    };
+    const Case cases[] = {
+        {"read-only for all", read_only(0444), "the file is read-only"},
+        {"writable for the group only", read_only(0464), "the file is read-only"},
+        {"read-only, named by a link",
+         [&](const fs::path& dir) {
+             read_only(0400)(dir);
+             fs::create_symlink("kvel000.csv", dir / "link.csv");
+             return dir / "link.csv";
+         },
+         "the file is read-only"},
+        {"a link to nothing",
+         [](const fs::path& dir) {
+             fs::create_symlink("gone.csv", dir / "kvel000.csv");
+             return dir / "kvel000.csv";
+         },
+         "it is a link to a file that does not exist"},
+        {"a folder that takes no file", [](const fs::path&) { return fs::path("/proc/kvel000.csv"); },
+         "no file can be created in that folder"},
+        {"a folder of another's",
+         [](const fs::path& dir) {
+             fs::permissions(dir, fs::perms::owner_write, fs::perm_options::remove);
+             return dir / "kvel000.csv";
+         },
+         "you have no permission to create files in that folder", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.unprivileged_only && ::geteuid() == 0) continue;  // root may write into any folder
+        test::TempFolder folder;
+        const fs::path name = c.make(folder.path());
+        auto entries = [&] {
+            std::vector<std::tuple<std::string, fs::file_type, fs::perms, std::string>> seen;
+            for (const auto& e : fs::directory_iterator(folder.path()))
+                seen.emplace_back(e.path().filename().string(), e.symlink_status().type(),
+                                  e.symlink_status().permissions(), folder.read(e.path().filename().string()));
+            std::sort(seen.begin(), seen.end());
+            return seen;
+        };
+        const auto before = entries();
+
+        const auto error = append_text_file(name, "B\r\n");
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->message, "Could not write \"" + name.filename().string() + "\": " + c.words + ".");
+        EXPECT_EQ(entries(), before);
+    }
+}
+
 TEST_F(TextFileTest, AppendFailingHalfWayLeavesTheOldBytes) {
     const fs::path file = dir_ / "kvel000.csv";
     const std::string old_bytes = "first block\r\n\x1A";
@@ -97,7 +164,7 @@ TEST_F(TextFileTest, AppendFailingHalfWayLeavesTheOldBytes) {
         error = append_text_file(file, std::string(10000, 'x'));
     }
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->message, "Could not write \"kvel000.csv\": the file has grown too large.");
+    EXPECT_EQ(error->message, "Could not write \"kvel000.csv\": the file would grow beyond the size allowed.");
     EXPECT_EQ(folder_.read("kvel000.csv"), old_bytes);
 }
 
@@ -135,7 +202,7 @@ TEST_F(TextFileTest, ReplaceFailingKeepsTheOldFile) {
         error = replace_text_file(file, std::string(10000, 'x'));
     }
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->message, "Could not write \"kvel119.dat\": the file has grown too large.");
+    EXPECT_EQ(error->message, "Could not write \"kvel119.dat\": the file would grow beyond the size allowed.");
     EXPECT_EQ(folder_.read("kvel119.dat"), old_bytes);
     EXPECT_EQ(folder_.names(), std::set<std::string>{"kvel119.dat"});
 }
@@ -160,7 +227,7 @@ TEST_F(TextFileTest, ReplaceInAReadOnlyFolderIsRefused) {
     fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::remove);
     const auto error = replace_text_file(file, "new");
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->message, "Could not write \"kvel119.dat\": permission denied.");
+    EXPECT_EQ(error->message, "Could not write \"kvel119.dat\": you have no permission to create files in that folder.");
     EXPECT_EQ(folder_.read("kvel119.dat"), "old\r\n\x1A");
 }
 

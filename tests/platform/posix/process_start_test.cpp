@@ -32,8 +32,8 @@ const std::string kOldSettings = "Tom, 12 \r\n\x1A";
     const auto appended = append_text_file(folder.path() / "kvel000.csv", std::string(1000, 'x'));
     const auto replaced = replace_text_file(folder.path() / "kvel119.dat", std::string(1000, 'y'));
     const bool both_refused = appended && replaced &&
-                              appended->message == "Could not write \"kvel000.csv\": the file has grown too large." &&
-                              replaced->message == "Could not write \"kvel119.dat\": the file has grown too large.";
+                              appended->message == "Could not write \"kvel000.csv\": the file would grow beyond the size allowed." &&
+                              replaced->message == "Could not write \"kvel119.dat\": the file would grow beyond the size allowed.";
     ::_exit(both_refused ? 0 : 1);
 }
 
