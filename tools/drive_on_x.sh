@@ -24,6 +24,19 @@ work_in_scratch_folder() {
   export QT_QPA_PLATFORM=xcb
 }
 
+#   car_settings LOW_LIMIT FLAGS > kvel119.dat
+# A settings file of 24 entrants Car0 to Car23 with the IDs 1 to 24, a race
+# of 10 minutes, the minimum lap LOW_LIMIT seconds, the seven option flags
+# FLAGS (announce position, name, laps, lap time; wave, beep, no sound, as
+# " 1 , 1 , 1 , 0 , 0 , 1 , 0 ") and no serial port; without the final 0x1A
+# that the program's own writer adds, so a rewrite is visible.
+car_settings() {
+  for k in $(seq 0 23); do printf 'Car%d, %d \r\n' "$k" $((k + 1)); done
+  printf ' 600 , %s \r\n' "$1"
+  printf '%s\r\n' "$2"
+  printf ' 0 ,\r\n'
+}
+
 # The names of the windows there are, for a failure's message.
 window_names() { xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|'; }
 

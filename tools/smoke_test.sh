@@ -83,12 +83,7 @@ expect_exit_code 1 "the error box of a start without a settings file"
 # Settings: 24 entrants, 10 minutes, no minimum lap, announcement of
 # position, name and laps, beeps, no serial port. Written without the final
 # 0x1A that the program's own writer adds, so a rewrite is visible.
-{
-  for k in $(seq 0 23); do printf 'Car%d, %d \r\n' "$k" $((k + 1)); done
-  printf ' 600 , 0 \r\n'
-  printf ' 1 , 1 , 1 , 0 , 0 , 1 , 0 \r\n'
-  printf ' 0 ,\r\n'
-} > kvel119.dat
+car_settings 0 ' 1 , 1 , 1 , 0 , 0 , 1 , 0 ' > kvel119.dat
 
 record_windows start
 "$program" & pid=$!

@@ -39,12 +39,7 @@ fail() {
   exit 1
 }
 
-{
-  for k in $(seq 0 23); do printf 'Car%d, %d \r\n' "$k" $((k + 1)); done
-  printf ' 600 , 0 \r\n'
-  printf ' 0 , 0 , 0 , 0 , 0 , 0 , 0 \r\n'
-  printf ' 0 ,\r\n'
-} > kvel119.dat
+car_settings 0 ' 0 , 0 , 0 , 0 , 0 , 0 , 0 ' > kvel119.dat
 settings_before="$(md5sum < kvel119.dat)"
 chmod a-w . kvel119.dat
 "${as_operator[@]}" touch probe 2>/dev/null && fail "the folder takes new files: no write can fail here"

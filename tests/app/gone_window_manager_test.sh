@@ -25,12 +25,7 @@ export QT_QPA_PLATFORM=xcb
 
 fail() { echo "gone window manager: $*" >&2; exit 1; }
 
-{
-  for k in $(seq 0 23); do printf 'Car%d, %d \r\n' "$k" $((k + 1)); done
-  printf ' 600 , 0 \r\n'
-  printf ' 0 , 0 , 0 , 0 , 0 , 0 , 0 \r\n'
-  printf ' 0 ,\r\n'
-} > kvel119.dat
+car_settings 0 ' 0 , 0 , 0 , 0 , 0 , 0 , 0 ' > kvel119.dat
 
 mapped() { xwininfo -id "$main" | grep -q 'Map State: IsViewable'; }
 # Starts the program in the recording NAME of the window events and waits

@@ -31,12 +31,7 @@ fail() { echo "no session bus: $*" >&2; exit 1; }
 printf '#!/bin/sh\necho "$@" >> "%s"\nexit 1\n' "$work/dbus-launch-runs" > "$work/bin/dbus-launch"
 chmod +x "$work/bin/dbus-launch"
 
-{
-  for k in $(seq 0 23); do printf 'Car%d, %d \r\n' "$k" $((k + 1)); done
-  printf ' 600 , 0 \r\n'
-  printf ' 0 , 0 , 0 , 0 , 0 , 0 , 0 \r\n'
-  printf ' 0 ,\r\n'
-} > kvel119.dat
+car_settings 0 ' 0 , 0 , 0 , 0 , 0 , 0 , 0 ' > kvel119.dat
 
 PATH="$work/bin:$PATH" "$program" & pid=$!
 wait_for 20 find_main || fail "the main window did not appear"

@@ -17,12 +17,7 @@ run_on_virtual_display "$0" "$program"
 work_in_scratch_folder
 fail() { echo "pasted name: $*; windows: $(window_names)" >&2; exit 1; }
 
-{
-  for k in $(seq 0 23); do printf 'Car%d, %d \r\n' "$k" $((k + 1)); done
-  printf ' 600 , 5 \r\n'
-  printf ' 0 , 0 , 0 , 0 , 0 , 0 , 1 \r\n'
-  printf ' 0 ,\r\n'
-} > kvel119.dat
+car_settings 5 ' 0 , 0 , 0 , 0 , 0 , 0 , 1 ' > kvel119.dat
 
 "$program" & pid=$!
 wait_for 30 find_main || fail "the main window did not appear"

@@ -17,12 +17,7 @@ run_on_virtual_display "$0" "$program"
 work_in_scratch_folder
 fail() { echo "read-only results: $*; windows: $(window_names)" >&2; exit 1; }
 
-{
-  for k in $(seq 0 23); do printf 'Car%d, %d \r\n' "$k" $((k + 1)); done
-  printf ' 600 , 0 \r\n'
-  printf ' 0 , 0 , 0 , 0 , 0 , 0 , 1 \r\n'
-  printf ' 0 ,\r\n'
-} > kvel119.dat
+car_settings 0 ' 0 , 0 , 0 , 0 , 0 , 0 , 1 ' > kvel119.dat
 printf 'Date,24/06/30\r\n\x1a' > kvel000.csv
 chmod 0444 kvel000.csv
 state() { printf '%s %s' "$(stat -c %a kvel000.csv)" "$(md5sum < kvel000.csv)"; }
