@@ -972,6 +972,71 @@ TEST_P(EditionForms, TabIntoABoxThatKeepsItsSelectionSelectsItAll) {
     }
 }
 
+// The first and last columns in which a widget's painted pixels differ from
+// `background`, inside `area` (-1 where none do).
+std::pair<int, int> ink_columns(const QImage& image, QRect area, QRgb background) {
+    int first = -1, last = -1;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if ((image.pixel(x, y) & 0xFFFFFF) != background) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// The blanks that close a static text take their room: the race-time
+// value's closing blank (right-aligned, version 1.31b) ends its number a
+// blank's advance left of the inner edge, and a name ending in a blank
+// (centred) stands half a blank left of the name without it. The 1.21b
+// value, left-aligned without a closing blank, begins a blank's advance
+// inside its border. A closing blank with no room left in the box is left
+// out: the text shows as without it.
+TEST_P(EditionForms, ClosingBlanksOfStaticTextsTakeTheirRoom) {
+    const MainRoleNames& roles = main_role_names(GetParam());
+    const std::string value = roles.race_time_value, name = roles.columns[0].name_label;
+    auto ink = [&](const std::string& label, const std::string& text) {
+        platform_->set_text({FormId::MainForm, label}, text);
+        QWidget* w = widget(FormId::MainForm, label);
+        const QImage image = w->grab().toImage();
+        return ink_columns(image, w->contentsRect(), image.pixel(w->contentsRect().topLeft()) & 0xFFFFFF);
+    };
+    auto blank = [&](const std::string& label) {
+        return QFontMetrics(widget(FormId::MainForm, label)->font()).horizontalAdvance(QLatin1Char(' '));
+    };
+    const QRect inside = widget(FormId::MainForm, value)->contentsRect();
+    if (edition(GetParam()).is_131()) {
+        for (const std::string text : {" 10", " --"}) {
+            const int flush = ink(value, text).second, closed = ink(value, text + " ").second;
+            EXPECT_NEAR(inside.right() - closed, inside.right() - flush + blank(value), 1)
+                << value << " \"" << text << " \" ends at " << closed << ", \"" << text << "\" at " << flush
+                << ", inside to " << inside.right();
+        }
+    } else {
+        const QFontMetrics m(widget(FormId::MainForm, value)->font());
+        EXPECT_NEAR(ink(value, " 10").first, inside.left() + blank(value) + m.leftBearing(QLatin1Char('1')), 1)
+            << value << " \" 10\"";
+    }
+
+    const auto [left, right] = ink(name, "Kaze");
+    const auto [closed_left, closed_right] = ink(name, "Kaze ");
+    EXPECT_NEAR(left - closed_left, blank(name) / 2.0, 1) << name << " \"Kaze \"";
+    EXPECT_NEAR(right - closed_right, blank(name) / 2.0, 1) << name << " \"Kaze \"";
+
+    // A name that fills the label: its closing blank has no room.
+    QWidget* label = widget(FormId::MainForm, name);
+    const QFontMetricsF m(label->font());
+    std::string full;
+    for (char c : {'M', 'n', 'i', '.'})
+        while (m.horizontalAdvance(QString::fromStdString(full + c)) <= label->contentsRect().width()) full += c;
+    ASSERT_GT(m.horizontalAdvance(QString::fromStdString(full + " ")), label->contentsRect().width()) << full;
+    platform_->set_text({FormId::MainForm, name}, full);
+    const QImage alone = label->grab().toImage();
+    platform_->set_text({FormId::MainForm, name}, full + " ");
+    EXPECT_EQ(label->grab().toImage(), alone) << name << " \"" << full << " \"";
+}
+
 class Version131Forms : public EditionForms {};
 
 TEST_P(Version131Forms, RaceTimeValueStandsOnTheLineOfItsCaption) {
