@@ -1,5 +1,6 @@
 #include "platform/qt/classic_line_edit.h"
 
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QStyleHints>
@@ -45,12 +46,24 @@ void ClassicLineEdit::paintEvent(QPaintEvent* event) {
 }
 
 void ClassicLineEdit::focusInEvent(QFocusEvent* event) {
+    // Tab into a box selects its whole text, also where a kept selection
+    // holds a part of it (the toolkit selects all only where none is).
+    const Qt::FocusReason reason = event->reason();
+    if (keeps_selection_ && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) deselect();
     QLineEdit::focusInEvent(event);
     restart_blink();
 }
 
 void ClassicLineEdit::focusOutEvent(QFocusEvent* event) {
+    // The toolkit drops the selection here unless the focus went to another
+    // window or a popup; a box that keeps it takes it back, the caret at the
+    // same end.
+    const int start = selectionStart(), end = selectionEnd(), caret = cursorPosition();
     QLineEdit::focusOutEvent(event);
+    if (keeps_selection_ && start >= 0 && !hasSelectedText()) {
+        if (caret == start) setSelection(end, start - end);
+        else setSelection(start, end - start);
+    }
     blink_.stop();
     caret_on_ = false;
     update();

@@ -2,6 +2,10 @@
 // text colour, blinking while the box holds the keyboard focus, the same on
 // a selection as on the white. The toolkit's own caret, which inverts what
 // lies under it (orange beside a selection), is not drawn.
+//
+// A box told to keep its selection shown still shows it when the focus
+// leaves it, whichever way it goes; any other box drops its selection then,
+// except for a change of window, after which it shows it as well.
 #pragma once
 
 #include <QBasicTimer>
@@ -12,6 +16,8 @@ namespace kvel {
 class ClassicLineEdit : public QLineEdit {
 public:
     explicit ClassicLineEdit(QWidget* parent);
+
+    void set_keeps_selection(bool keeps) { keeps_selection_ = keeps; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -27,6 +33,7 @@ private:
 
     QBasicTimer blink_;
     bool caret_on_ = false;
+    bool keeps_selection_ = false;
 };
 
 }  // namespace kvel

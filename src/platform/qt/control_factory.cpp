@@ -135,6 +135,7 @@ QWidget* make_widget(const ControlLayout& layout, QWidget* parent) {
             e->setReadOnly((layout.flags & kReadOnly) != 0);
             e->setAlignment(horizontal(layout.align) | Qt::AlignVCenter);
             e->setFocusPolicy(focus_policy(layout));
+            e->set_keeps_selection((layout.flags & kKeepSelection) != 0);
             keep_to_one_line(e);
             return e;
         }

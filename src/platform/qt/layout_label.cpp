@@ -49,9 +49,16 @@ QStringList static_text_lines(const QString& text, const QFontMetricsF& metrics,
             const qsizetype end = from < paragraph.size() ? line_end(paragraph, from, metrics, width) : from;
             QString line = paragraph.mid(from, end - from);
             while (!line.isEmpty() && is_blank(line.back())) line.chop(1);
-            lines << line;
+            const qsizetype ink_end = from + line.size();
             from = end;
             while (from < paragraph.size() && is_blank(paragraph[from])) ++from;
+            // Only blanks follow: they close the paragraph and stay with its
+            // last line, as many as fit.
+            if (from == paragraph.size())
+                for (qsizetype closing = from - ink_end;
+                     closing > 0 && metrics.horizontalAdvance(line + QLatin1Char(' ')) <= width; --closing)
+                    line += QLatin1Char(' ');
+            lines << line;
         } while (from < paragraph.size());
     }
     return lines;
@@ -80,7 +87,8 @@ void LayoutLabel::paintEvent(QPaintEvent*) {
         // beginning in view.
         const Qt::Alignment align =
             metrics.horizontalAdvance(lines[i]) > area.width() ? Qt::AlignLeft : alignment() & Qt::AlignHorizontal_Mask;
-        p.drawText(line_area, static_cast<int>(align | Qt::AlignTop | Qt::TextSingleLine), lines[i]);
+        p.drawText(line_area, static_cast<int>(align | Qt::AlignTop | Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces),
+                   lines[i]);
     }
 }
 

@@ -16,7 +16,11 @@ namespace kvel {
 // line breaks after its last whole character that fits (a character being
 // what the reader sees as one: never half a surrogate pair or a letter
 // without its accents), at least one character a line. So the first line
-// begins with the text's beginning, leading blanks included.
+// begins with the text's beginning, leading blanks included. The blanks
+// that close a paragraph (before a line break or at the text's end) stay
+// at the end of its last line as far as they fit, taking their room in a
+// text aligned to the right or the centre; those beyond are left out, so
+// that they never move the text.
 QStringList static_text_lines(const QString& text, const QFontMetricsF& metrics, qreal width, int max_lines);
 
 class LayoutLabel final : public QLabel {

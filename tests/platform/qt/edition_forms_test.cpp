@@ -19,6 +19,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -870,6 +871,170 @@ TEST_P(EditionForms, SelectionsAreWhiteOnNavyWithABlackCaret) {
     std::ostringstream all;
     for (const std::string& f : faults) all << "\n  " << f;
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all.str();
+}
+
+// The boxes that keep their selection shown (Setup's three boxes, Name/ID's
+// ID boxes and its received-ID box) still show it, white on navy and
+// without a caret, once the focus has gone to another control by Tab or
+// Shift+Tab, by a click, by the program, or to another window; every other
+// box shows no selection once the focus has gone to another control of its
+// window.
+TEST_P(EditionForms, KeptSelectionsStayShownWhenTheFocusLeaves) {
+    QWidget elsewhere;  // another window to give the focus to
+    elsewhere.setGeometry(900, 700, 50, 50);
+    struct Move {
+        const char* how;
+        bool to_another_window;
+        std::function<void(QWidget* other)> move;
+    };
+    const std::vector<Move> moves = {
+        {"Tab", false, [](QWidget*) { type_key(Qt::Key_Tab); }},
+        {"Shift+Tab", false, [](QWidget*) { type_key(Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"a click on another box", false, [](QWidget* other) { click(other); }},
+        {"the program", false, [](QWidget* other) { other->setFocus(); }},
+        {"another window", true,
+         [&elsewhere](QWidget*) {
+             elsewhere.show();
+             elsewhere.activateWindow();
+             EXPECT_TRUE(QTest::qWaitFor([&elsewhere] { return QApplication::activeWindow() == &elsewhere; }));
+         }},
+    };
+    constexpr QRgb kNavy = 0x000080;
+    std::vector<std::string> faults;
+    int kept = 0, dropped = 0;
+    for (FormId form : {FormId::Form3, FormId::Form4}) {
+        FormWindow* window = platform_->window(form);
+        std::vector<const ControlLayout*> boxes;
+        for (const ControlLayout& c : window->layout().controls) {
+            QWidget* w = widget(form, c.name);
+            if (c.kind == ControlKind::Edit && w->isVisible() && window->rect().contains(w->geometry()))
+                boxes.push_back(&c);
+        }
+        ASSERT_GE(boxes.size(), 3u) << window->layout().name;
+        for (const ControlLayout* c : boxes) {
+            QWidget* w = widget(form, c->name);
+            QWidget* other = widget(form, (c == boxes.front() ? boxes.back() : boxes.front())->name);
+            const bool keeps = (c->flags & kKeepSelection) != 0;
+            for (const Move& m : moves) {
+                if (!keeps && m.to_another_window) continue;
+                const std::string where = window->layout().name + "." + c->name + " after " + m.how;
+                window->activateWindow();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; })) << where;
+                w->setFocus();
+                ASSERT_TRUE(w->hasFocus()) << where;
+                // Selected backwards, the caret at the beginning.
+                auto* box = static_cast<QLineEdit*>(w);
+                box->setText(QStringLiteral(" 12"));
+                box->setSelection(3, -3);
+                ASSERT_GT(count_colour(w->grab().toImage(), w->rect(), kNavy), 0) << where << ": selected";
+                m.move(other);
+                ASSERT_FALSE(w->hasFocus()) << where;
+                const QImage image = w->grab().toImage();
+                if (keeps) {
+                    for (const std::string& fault : selection_faults(image, true, false))
+                        faults.push_back(where + ": " + fault);
+                    if (box->selectedText() != QStringLiteral(" 12") || box->cursorPosition() != 0)
+                        faults.push_back(where + ": \"" + box->selectedText().toStdString() +
+                                         "\" selected, the caret at " + std::to_string(box->cursorPosition()));
+                } else if (const int navy = count_colour(image, image.rect(), kNavy)) {
+                    faults.push_back(where + ": " + std::to_string(navy) + " navy pixels");
+                }
+                ++(keeps ? kept : dropped);
+            }
+        }
+    }
+    EXPECT_GE(kept, 4 * 5) << "Setup's boxes and the received-ID box at least, after each move";
+    EXPECT_GE(dropped, 4 * 4) << "Name/ID's name boxes";
+    std::ostringstream all;
+    for (const std::string& f : faults) all << "\n  " << f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all.str();
+}
+
+// Tab and Shift+Tab into a box that keeps its selection select its whole
+// text, as they do in any box, whatever part of it was selected when the
+// focus left it.
+TEST_P(EditionForms, TabIntoABoxThatKeepsItsSelectionSelectsItAll) {
+    for (const ControlRef& ref : {setup_controls(GetParam()).race_time, name_id_controls(GetParam()).id_edit[0]}) {
+        FormWindow* window = platform_->window(ref.form);
+        const std::string where = window->layout().name + "." + ref.name;
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; })) << where;
+        auto* box = static_cast<QLineEdit*>(widget(ref.form, ref.name));
+        box->setFocus();
+        box->setText(QStringLiteral(" 12"));
+        box->setSelection(1, 1);
+        type_key(Qt::Key_Tab);
+        ASSERT_FALSE(box->hasFocus()) << where;
+        EXPECT_EQ(box->selectedText().toStdString(), "1") << where << " keeps its selection meanwhile";
+        type_key(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(box->hasFocus()) << where;
+        EXPECT_EQ(box->selectedText().toStdString(), " 12") << where;
+    }
+}
+
+// The first and last columns in which a widget's painted pixels differ from
+// `background`, inside `area` (-1 where none do).
+std::pair<int, int> ink_columns(const QImage& image, QRect area, QRgb background) {
+    int first = -1, last = -1;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if ((image.pixel(x, y) & 0xFFFFFF) != background) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// The blanks that close a static text take their room: the race-time
+// value's closing blank (right-aligned, version 1.31b) ends its number a
+// blank's advance left of the inner edge, and a name ending in a blank
+// (centred) stands half a blank left of the name without it. The 1.21b
+// value, left-aligned without a closing blank, begins a blank's advance
+// inside its border. A closing blank with no room left in the box is left
+// out: the text shows as without it.
+TEST_P(EditionForms, ClosingBlanksOfStaticTextsTakeTheirRoom) {
+    const MainRoleNames& roles = main_role_names(GetParam());
+    const std::string value = roles.race_time_value, name = roles.columns[0].name_label;
+    auto ink = [&](const std::string& label, const std::string& text) {
+        platform_->set_text({FormId::MainForm, label}, text);
+        QWidget* w = widget(FormId::MainForm, label);
+        const QImage image = w->grab().toImage();
+        return ink_columns(image, w->contentsRect(), image.pixel(w->contentsRect().topLeft()) & 0xFFFFFF);
+    };
+    auto blank = [&](const std::string& label) {
+        return QFontMetrics(widget(FormId::MainForm, label)->font()).horizontalAdvance(QLatin1Char(' '));
+    };
+    const QRect inside = widget(FormId::MainForm, value)->contentsRect();
+    if (edition(GetParam()).is_131()) {
+        for (const std::string text : {" 10", " --"}) {
+            const int flush = ink(value, text).second, closed = ink(value, text + " ").second;
+            EXPECT_NEAR(inside.right() - closed, inside.right() - flush + blank(value), 1)
+                << value << " \"" << text << " \" ends at " << closed << ", \"" << text << "\" at " << flush
+                << ", inside to " << inside.right();
+        }
+    } else {
+        const QFontMetrics m(widget(FormId::MainForm, value)->font());
+        EXPECT_NEAR(ink(value, " 10").first, inside.left() + blank(value) + m.leftBearing(QLatin1Char('1')), 1)
+            << value << " \" 10\"";
+    }
+
+    const auto [left, right] = ink(name, "Kaze");
+    const auto [closed_left, closed_right] = ink(name, "Kaze ");
+    EXPECT_NEAR(left - closed_left, blank(name) / 2.0, 1) << name << " \"Kaze \"";
+    EXPECT_NEAR(right - closed_right, blank(name) / 2.0, 1) << name << " \"Kaze \"";
+
+    // A name that fills the label: its closing blank has no room.
+    QWidget* label = widget(FormId::MainForm, name);
+    const QFontMetricsF m(label->font());
+    std::string full;
+    for (char c : {'M', 'n', 'i', '.'})
+        while (m.horizontalAdvance(QString::fromStdString(full + c)) <= label->contentsRect().width()) full += c;
+    ASSERT_GT(m.horizontalAdvance(QString::fromStdString(full + " ")), label->contentsRect().width()) << full;
+    platform_->set_text({FormId::MainForm, name}, full);
+    const QImage alone = label->grab().toImage();
+    platform_->set_text({FormId::MainForm, name}, full + " ");
+    EXPECT_EQ(label->grab().toImage(), alone) << name << " \"" << full << " \"";
 }
 
 class Version131Forms : public EditionForms {};

@@ -35,14 +35,39 @@ TEST(StaticTextLines, WrapAtBlanksAndBreakOnlyWordsWiderThanALine) {
         {"the blanks at a break go", "Kaze   Raiden", width_of("Raiden"), "Kaze|Raiden"},
         {"one long word", "1234567890", width_of("1234") + 0.5, "1234|5678|90"},
         {"a long word after a short one", "12 3456789", width_of("1234"), "12|3456|789"},
-        {"a leading blank stays, a trailing one goes", " 1.66666666666667 ", width_of(" 1.666"),
-         " 1.666|66666|66666|7"},
+        {"a leading blank stays, so does a closing one", " 1.66666666666667 ", width_of(" 1.666"),
+         " 1.666|66666|66666|7 "},
         {"line breaks", "Goal\r\n04: 12.90\n", 200, "Goal|04: 12.90|"},
         {"narrower than a character", "abc", 1, "a|b|c"},
         {"empty", "", 50, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(lines(c.text, c.width), c.expected) << c.what;
     EXPECT_EQ(lines("1234567890", width_of("1234"), 2), "1234|5678") << "no more lines than asked for";
+}
+
+// The blanks that close a paragraph (before a line break or at the text's
+// end) belong to its last line as far as they fit in it; those that do not
+// fit are left out, never moving a word to a line of its own. The blanks
+// where a line wraps still belong to neither line.
+TEST(StaticTextLines, ClosingBlanksStayAsFarAsTheyFit) {
+    struct Case {
+        const char* what;
+        QString text;
+        qreal width;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"one closing blank", " 10 ", 200, " 10 "},
+        {"before each line break", "Goal  \r\n04: 12.90 \n", 200, "Goal  |04: 12.90 |"},
+        {"as many as fit", "10    ", width_of("10  ") + 0.5, "10  "},
+        {"none fits", " 10 ", width_of(" 10") + 0.5, " 10"},
+        {"none fits beside two words", "Kaze Raiden  ", width_of("Kaze Raiden"), "Kaze Raiden"},
+        {"the blanks at a break still go", "Kaze   Raiden ", width_of("Raiden "), "Kaze|Raiden "},
+        {"after a broken word", "1234567890 ", width_of("1234"), "1234|5678|90 "},
+        {"blanks alone", "   ", 200, "   "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lines(c.text, c.width), c.expected) << c.what;
+    EXPECT_EQ(lines("12 34 ", width_of("12"), 1), "12") << "a line that does not close its paragraph";
 }
 
 // A character is what the reader sees as one: a letter with its combining
