@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "program/program.h"
 #include "results/results_block.h"
@@ -49,11 +50,16 @@ void export_results_csv(Program& prog) {
     }
 
     const ResultsBlock block = results_block(prog, prog.p.date_text());
-    if (auto error = append_text_file(std::filesystem::path(results_path), block.bytes)) {
+    const std::filesystem::path path(results_path);
+    if (auto error = append_text_file(path, block.bytes)) {
+        // A failed append removes a file it made: a name that holds no file
+        // now held none before.
+        std::error_code ec;
+        const char* file_now =
+            std::filesystem::is_regular_file(path, ec) ? " The file is as it was before," : " No file was made,";
         prog.p.show_message(MessageKind::Modal, MessageTone::Failure, kCaption,
-                            "The results were not saved in " + results_path + ". " + error->message +
-                                " The file is as it was before, and the race is kept: "
-                                "save it again, to another file if need be.");
+                            "The results were not saved in " + results_path + ". " + error->message + file_now +
+                                " and the race is kept: save it again, to another file if need be.");
         return;
     }
     prog.max_lap = block.max_lap;

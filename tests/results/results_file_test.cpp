@@ -223,7 +223,12 @@ TEST(ResultsFile, AFileThatCannotBeWrittenIsReportedAndKeepsItsContent) {
     const auto messages = race.sim.find("message");
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_NE(messages[0].value.find("results.csv"), std::string::npos) << messages[0].value;
-    EXPECT_NE(messages[1].value.find("folder.csv"), std::string::npos) << messages[1].value;
+    EXPECT_NE(messages[0].value.find(" The file is as it was before, and the race is kept"), std::string::npos)
+        << messages[0].value;
+    EXPECT_NE(messages[1].value.find("folder.csv\": it is a folder, not a file. No file was made, and the race is "
+                                     "kept"),
+              std::string::npos)
+        << messages[1].value;
     for (const sim::Record& m : messages) {
         EXPECT_EQ(m.number, 1) << "modal: read before the program goes on";
         EXPECT_EQ(m.tone, "failure");
