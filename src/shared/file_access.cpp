@@ -21,7 +21,7 @@ constexpr ErrnoWords kErrnoWords[] = {
     {kNotAFile, "it is a pipe or a device, not a file"},
     {kReadOnlyFile, "the file is read-only"},
     {kNoNewFileHere, "no file can be created in that folder"},
-    {kFolderNotYours, "you have no permission to create files in that folder"},
+    {kFolderNotWritable, "you have no permission to create files in that folder"},
     {kBrokenLink, "it is a link to a file that does not exist"},
     {ENOSPC, "the disk is full"},
     {EDQUOT, "the disk quota is used up"},
@@ -70,7 +70,7 @@ int creation_error(const std::filesystem::path& path, int error) {
         const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
         return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? kNoNewFileHere : ENOENT;
     }
-    if (error == EACCES || error == EPERM) return kFolderNotYours;
+    if (error == EACCES || error == EPERM) return kFolderNotWritable;
     if (error == EEXIST && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return kBrokenLink;
     return error;
 }
