@@ -72,6 +72,16 @@ expect_exit_code() {
   [ "$status" -eq "$1" ] || fail "exit code $status after $2, not $1"
 }
 
+# Saves the results in the save dialog that the Save key opened, under the
+# name it offers (kvel000.csv): Enter once the dialog holds the focus.
+find_save() { xdotool search --name '^kvel000\.csv$|^$' >/dev/null && [ "$(xdotool getactivewindow getwindowname)" != "Korvik Vimo Ver1.31b (24-ID)" ]; }
+save_has_focus() { local w; w="$(xdotool getwindowfocus 2>/dev/null)" && [ "$w" != "$main" ]; }
+save_in_dialog() {
+  wait_for 10 find_save || fail "the save dialog did not open"
+  wait_for 5 save_has_focus || fail "the save dialog takes no focus"
+  type_keys Return
+}
+
 # Closes the message box with its OK and gives the focus back to the main
 # window.
 close_box() {

@@ -61,11 +61,7 @@ type_keys s
 sleep 1
 type_keys 0 1 0 s s
 type_keys a
-find_save() { xdotool search --name '^kvel000\.csv$|^$' >/dev/null && [ "$(xdotool getactivewindow getwindowname)" != "Korvik Vimo Ver1.31b (24-ID)" ]; }
-wait_for 10 find_save || fail "the save dialog did not open"
-save_has_focus() { local w; w="$(xdotool getwindowfocus 2>/dev/null)" && [ "$w" != "$main" ]; }
-wait_for 5 save_has_focus || fail "the save dialog takes no focus"
-type_keys Return
+save_in_dialog
 wait_for 10 find_box || fail "no message after the results write failed"
 alive || fail "the program ended at the results write"
 [ "$(md5sum < kvel000.csv)" = "$results_before" ] || fail "the results file changed"
@@ -74,9 +70,7 @@ close_box
 # The race is kept: with the limit raised, the same save writes it whole.
 prlimit --pid "$pid" --fsize=unlimited
 type_keys a
-wait_for 10 find_save || fail "the save dialog did not open again"
-wait_for 5 save_has_focus || fail "the save dialog takes no focus"
-type_keys Return
+save_in_dialog
 saved() { grep -q "^Lap, 2 , 1 ," kvel000.csv; }
 wait_for 10 saved || fail "the kept race was not saved after the limit was raised"
 [ "$(head -c 997 kvel000.csv | md5sum)" = "$results_kept" ] || fail "the saved block did not go after the old content"

@@ -32,13 +32,6 @@ wait_for 5 is_active "$main" || fail "the main window does not hold the focus"
 type_keys s
 sleep 1
 type_keys 0 1 0 s s a
-find_save() { xdotool search --name '^kvel000\.csv$|^$' >/dev/null && [ "$(xdotool getactivewindow getwindowname)" != "Korvik Vimo Ver1.31b (24-ID)" ]; }
-save_has_focus() { local w; w="$(xdotool getwindowfocus 2>/dev/null)" && [ "$w" != "$main" ]; }
-save_in_dialog() {
-  wait_for 10 find_save || fail "the save dialog did not open"
-  wait_for 5 save_has_focus || fail "the save dialog takes no focus"
-  type_keys Return
-}
 save_in_dialog
 wait_for 10 find_box || fail "no message after saving into a read-only file"
 [ "$(state)" = "$before" ] || fail "the read-only file changed: $(state), was $before"
